@@ -1,0 +1,38 @@
+#pragma once
+// The person list, reached only through AktuellePerson, and its sorting. Operations take
+// no list argument, report no errors and do not test their preconditions.
+
+#include "Datentypen.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct TPersonNachbarn {
+    bool Vorgaenger;
+    bool Nachfolger;
+};
+
+bool ListeLeer();
+void ZumAnfang();
+void PersonLesen();
+void PersonSchreiben();
+TPersonNachbarn PersonNachbarn();
+void NaechstePerson();
+void VorherigePerson();
+bool PersonSuchen(std::int32_t matrikelnummer, bool positionBehalten);
+void PersonEinordnen(TPerson person);
+void PersonEinfuegen();
+void PersonLoeschen();
+void ListeLeeren();
+
+// Sort key of a family name (Windows-1252 bytes): a-z upper-cased, the accented capitals
+// of the table folded to their base letter, ß spelled "SS". Compared as unsigned bytes.
+std::string Normalisieren(std::string_view text);
+// Exchanges the current node with its successor, which must exist.
+void Tauschen();
+// 0 sorts by Matrikelnummer, any other value by Name. The current node stays current.
+void Sortieren(std::uint8_t modus);
+
+inline constexpr std::uint8_t SortierungMatrikelnummer = 0;
+inline constexpr std::uint8_t SortierungName = 1;

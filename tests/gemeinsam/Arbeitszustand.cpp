@@ -1,0 +1,70 @@
+#include "Arbeitszustand.h"
+
+#include "Invarianten.h"
+#include "UKlausur.h"
+#include "Zeigeroperationen.h"
+
+#include <string>
+#include <utility>
+
+Meldungsrekorder::Meldungsrekorder()
+    : vorher_(plattform::MeldungsanzeigeBinden(
+          [this](std::string_view text) { meldungen_.emplace_back(text); })) {}
+
+Meldungsrekorder::~Meldungsrekorder() {
+    plattform::MeldungsanzeigeBinden(std::move(vorher_));
+}
+
+void ArbeitszustandAufStart() {
+    AktuellePerson = nullptr;
+    AktuelleKlausur = nullptr;
+    PersonPuffer = TPerson{};
+    KlausurPuffer = TKlausur{};
+    Quelldatei.clear();
+    Zieldatei.clear();
+    AnzahlNew = 0;
+    AnzahlDispose = 0;
+}
+
+void ArbeitszustandTest::SetUp() {
+    ArbeitszustandAufStart();
+}
+
+void ArbeitszustandTest::TearDown() {
+    // Whatever the test did, the counters must account for exactly the nodes left.
+    const auto knoten = static_cast<std::int32_t>(PersonenknotenVomAnfang().size());
+    EXPECT_EQ(AnzahlNew - AnzahlDispose, knoten);
+    AktuelleKlausur = nullptr;
+    ListeLeeren();
+    ArbeitszustandAufStart();
+}
+
+TPerson PersonMit(std::int32_t matrikelnummer, std::string_view name, std::string_view vorname) {
+    TPerson p{};
+    p.Matrikelnummer = matrikelnummer;
+    p.Name.setzen(name);
+    p.Vorname.setzen(vorname);
+    p.Fachrichtung = 8;
+    return p;
+}
+
+TKlausur KlausurMit(std::string_view fachname, double datum, std::uint8_t punkte) {
+    TKlausur k{};
+    k.Fachname.setzen(fachname);
+    k.Datum = datum;
+    k.Punkte = punkte;
+    return k;
+}
+
+void ListeAufbauen(const std::vector<std::int32_t>& nummern, int klausurenJePerson) {
+    for (const std::int32_t n : nummern) {
+        PersonEinordnen(PersonMit(n, "Person" + std::to_string(n)));
+        AktuelleKlausur = nullptr;
+        for (int k = 1; k <= klausurenJePerson; ++k) {
+            KlausurPuffer = KlausurMit(std::to_string(n) + "-" + std::to_string(k), 36526.0 + k,
+                                       static_cast<std::uint8_t>(k));
+            KlausurEinfuegen();
+        }
+        ZurErstenKlausur();
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Test fixture for the data core: every test starts from the program's start state with a
+// message recorder bound, and ends by checking that no person node leaked.
+
+#include "Datentypen.h"
+#include "kern/Meldung.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Records every message instead of showing it; restores the previous display when destroyed.
+class Meldungsrekorder {
+public:
+    Meldungsrekorder();
+    ~Meldungsrekorder();
+    Meldungsrekorder(const Meldungsrekorder&) = delete;
+    Meldungsrekorder& operator=(const Meldungsrekorder&) = delete;
+
+    const std::vector<std::string>& meldungen() const { return meldungen_; }
+    void leeren() { meldungen_.clear(); }
+
+private:
+    std::vector<std::string> meldungen_;
+    plattform::TMeldungsanzeige vorher_;
+};
+
+// Sets every item of the working state to its start value. Releases nothing.
+void ArbeitszustandAufStart();
+
+class ArbeitszustandTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Meldungsrekorder rekorder;
+};
+
+// Record builders.
+TPerson PersonMit(std::int32_t matrikelnummer, std::string_view name = "Muster",
+                  std::string_view vorname = "Max");
+TKlausur KlausurMit(std::string_view fachname, double datum = 36526.0, std::uint8_t punkte = 50);
+
+// Builds a list by inserting each number in turn; each person gets `klausurenJePerson`
+// exams named "<number>-<k>". Leaves the cursor on the last inserted person and the exam
+// cursor on that person's first exam.
+void ListeAufbauen(const std::vector<std::int32_t>& nummern, int klausurenJePerson = 0);
