@@ -6,18 +6,28 @@
 namespace plattform {
 
 namespace {
+
 TMeldungsanzeige& gebundeneAnzeige() {
     static TMeldungsanzeige anzeige;
     return anzeige;
 }
-} // namespace
 
-void MeldungZeigen(std::string_view text) {
+void Zeigen(TMeldungsart art, std::string_view text) {
     if (const auto& anzeige = gebundeneAnzeige()) {
-        anzeige(text);
+        anzeige(art, text);
     } else {
         std::cerr << text << '\n';
     }
+}
+
+} // namespace
+
+void MeldungZeigen(std::string_view text) {
+    Zeigen(TMeldungsart::Meldung, text);
+}
+
+void FehlerZeigen(std::string_view text) {
+    Zeigen(TMeldungsart::Fehler, text);
 }
 
 TMeldungsanzeige MeldungsanzeigeBinden(TMeldungsanzeige anzeige) {

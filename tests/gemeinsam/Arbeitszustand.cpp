@@ -9,7 +9,17 @@
 
 Meldungsrekorder::Meldungsrekorder()
     : vorher_(plattform::MeldungsanzeigeBinden(
-          [this](std::string_view text) { meldungen_.emplace_back(text); })) {}
+          [this](plattform::TMeldungsart art, std::string_view text) {
+              eintraege_.push_back({art, std::string(text)});
+          })) {}
+
+std::vector<std::string> Meldungsrekorder::meldungen() const {
+    std::vector<std::string> texte;
+    for (const auto& e : eintraege_) {
+        texte.push_back(e.text);
+    }
+    return texte;
+}
 
 Meldungsrekorder::~Meldungsrekorder() {
     plattform::MeldungsanzeigeBinden(std::move(vorher_));

@@ -20,11 +20,18 @@ public:
     Meldungsrekorder(const Meldungsrekorder&) = delete;
     Meldungsrekorder& operator=(const Meldungsrekorder&) = delete;
 
-    const std::vector<std::string>& meldungen() const { return meldungen_; }
-    void leeren() { meldungen_.clear(); }
+    struct TEintrag {
+        plattform::TMeldungsart art;
+        std::string text;
+    };
+
+    // Every text shown, messages and error reports, in order.
+    std::vector<std::string> meldungen() const;
+    const std::vector<TEintrag>& eintraege() const { return eintraege_; }
+    void leeren() { eintraege_.clear(); }
 
 private:
-    std::vector<std::string> meldungen_;
+    std::vector<TEintrag> eintraege_;
     plattform::TMeldungsanzeige vorher_;
 };
 

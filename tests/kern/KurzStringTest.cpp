@@ -60,14 +60,18 @@ TEST(KurzString, TextLiestNiemalsUeberDasFeldHinaus) {
     EXPECT_EQ(s.text().size(), 10u);
 }
 
-TEST(Meldung, GebundeneAnzeigeBekommtDenTextUndWirdZurueckgegeben) {
+TEST(Meldung, GebundeneAnzeigeBekommtArtUndTextUndWirdZurueckgegeben) {
     std::vector<std::string> gesehen;
     auto vorher =
-        plattform::MeldungsanzeigeBinden([&](std::string_view t) { gesehen.emplace_back(t); });
+        plattform::MeldungsanzeigeBinden([&](plattform::TMeldungsart art, std::string_view t) {
+            gesehen.emplace_back((art == plattform::TMeldungsart::Fehler ? "F:" : "M:") +
+                                 std::string(t));
+        });
     plattform::MeldungZeigen("Liste ist leer!");
-    plattform::MeldungZeigen("Speichern fehlgeschlagen!");
+    plattform::FehlerZeigen("'x' ist kein gültiger Integerwert.");
     auto meine = plattform::MeldungsanzeigeBinden(std::move(vorher));
     plattform::MeldungZeigen("geht an die alte Anzeige");
-    EXPECT_EQ(gesehen, (std::vector<std::string>{"Liste ist leer!", "Speichern fehlgeschlagen!"}));
+    EXPECT_EQ(gesehen, (std::vector<std::string>{"M:Liste ist leer!",
+                                                 "F:'x' ist kein gültiger Integerwert."}));
     EXPECT_TRUE(static_cast<bool>(meine));
 }
