@@ -1,7 +1,6 @@
 #include "Zeigeroperationen.h"
 
 #include "UKlausur.h"
-#include "kern/Meldung.h"
 
 bool ListeLeer() {
     return AktuellePerson == nullptr;
@@ -80,26 +79,46 @@ void ErstePersonAnlegen(const TPerson& kopie) {
     AktuellePerson = new TPersonKnoten{kopie, nullptr, nullptr, nullptr};
 }
 
-// Leaves the cursor on the node to insert behind (true) or on the head to insert before
-// (false).
-bool EinfuegestelleSuchen(std::int32_t n) {
-    ZumAnfang();
-    if (AktuellePerson->Daten.Matrikelnummer >= n) {
-        return false;
+// The new node goes directly before the first node, counted from the head, whose number is
+// greater than n; before the head when the head's number is greater or equal; at the end
+// when no number is greater. Instead of walking back to the head and then forward again,
+// the walk back from the cursor already notes the first greater node of that stretch, and
+// only when there is none does the walk go on forward from the cursor.
+void EinfuegestelleSuchenUndEinhaengen(TPersonKnoten* neu, std::int32_t n) {
+    TPersonKnoten* ersterGroesserer = nullptr;
+    TPersonKnoten* kopf = AktuellePerson;
+    for (TPersonKnoten* k = AktuellePerson; k != nullptr; k = k->Vorgaenger) {
+        if (k->Daten.Matrikelnummer > n) {
+            ersterGroesserer = k;
+        }
+        kopf = k;
     }
-    while (AktuellePerson->Nachfolger != nullptr) {
-        AktuellePerson = AktuellePerson->Nachfolger;
-        if (AktuellePerson->Daten.Matrikelnummer > n) {
-            AktuellePerson = AktuellePerson->Vorgaenger;
-            return true;
+    if (kopf->Daten.Matrikelnummer >= n) {
+        neu->Nachfolger = kopf;
+        kopf->Vorgaenger = neu;
+        return;
+    }
+    TPersonKnoten* davor = nullptr;
+    if (ersterGroesserer != nullptr) {
+        davor = ersterGroesserer->Vorgaenger;
+    } else {
+        davor = AktuellePerson;
+        while (davor->Nachfolger != nullptr && davor->Nachfolger->Daten.Matrikelnummer <= n) {
+            davor = davor->Nachfolger;
         }
     }
-    return true;
+    neu->Vorgaenger = davor;
+    neu->Nachfolger = davor->Nachfolger;
+    if (davor->Nachfolger != nullptr) {
+        davor->Nachfolger->Vorgaenger = neu;
+    }
+    davor->Nachfolger = neu;
 }
 
 } // namespace
 
 void PersonEinordnen(TPerson person) {
+    // A copy first: PersonPuffer itself, or the read buffer of loading, may be passed.
     const TPerson kopie = person;
     if (ListeLeer()) {
         ErstePersonAnlegen(kopie);
@@ -107,19 +126,7 @@ void PersonEinordnen(TPerson person) {
     }
     ++AnzahlNew;
     auto* neu = new TPersonKnoten{kopie, nullptr, nullptr, nullptr};
-    if (EinfuegestelleSuchen(kopie.Matrikelnummer)) {
-        TPersonKnoten* c = AktuellePerson;
-        neu->Nachfolger = c->Nachfolger;
-        neu->Vorgaenger = c;
-        if (c->Nachfolger != nullptr) {
-            c->Nachfolger->Vorgaenger = neu;
-        }
-        c->Nachfolger = neu;
-    } else {
-        TPersonKnoten* h = AktuellePerson;
-        neu->Nachfolger = h;
-        h->Vorgaenger = neu;
-    }
+    EinfuegestelleSuchenUndEinhaengen(neu, kopie.Matrikelnummer);
     AktuellePerson = neu;
 }
 
@@ -156,108 +163,4 @@ void ListeLeeren() {
         KlausurenLoeschen();
         PersonLoeschen();
     }
-}
-
-std::string Normalisieren(std::string_view text) {
-    std::string schluessel;
-    schluessel.reserve(text.size() + 4);
-    for (const char zeichen : text) {
-        auto c = static_cast<unsigned char>(zeichen);
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<unsigned char>(c - 'a' + 'A');
-        }
-        switch (c) {
-        case 0xC0:
-        case 0xC1:
-        case 0xC2:
-        case 0xC4:
-            schluessel += 'A';
-            break;
-        case 0xC8:
-        case 0xC9:
-        case 0xCA:
-            schluessel += 'E';
-            break;
-        case 0xCC:
-        case 0xCD:
-        case 0xCE:
-            schluessel += 'I';
-            break;
-        case 0xD2:
-        case 0xD3:
-        case 0xD4:
-        case 0xD6:
-            schluessel += 'O';
-            break;
-        case 0xD9:
-        case 0xDA:
-        case 0xDB:
-        case 0xDC:
-            schluessel += 'U';
-            break;
-        case 0xDF:
-            schluessel += "SS";
-            break;
-        default:
-            schluessel += static_cast<char>(c);
-        }
-    }
-    return schluessel;
-}
-
-void Tauschen() {
-    TPersonKnoten* c = AktuellePerson;
-    TPersonKnoten* s = c->Nachfolger;
-    TPersonKnoten* p = c->Vorgaenger;
-    TPersonKnoten* t = s->Nachfolger;
-    if (p != nullptr) {
-        p->Nachfolger = s;
-    }
-    if (t != nullptr) {
-        t->Vorgaenger = c;
-    }
-    s->Vorgaenger = p;
-    s->Nachfolger = c;
-    c->Vorgaenger = s;
-    c->Nachfolger = t;
-}
-
-namespace {
-
-// Unsigned byte order, shorter prefix first: std::string compares through char_traits<char>,
-// whose compare is specified as unsigned for char.
-bool SchluesselGroesser(std::string_view a, std::string_view b) {
-    return a.compare(b) > 0;
-}
-
-bool FalschHerum(const TPersonKnoten* c, const TPersonKnoten* s, std::uint8_t modus) {
-    if (modus == SortierungMatrikelnummer) {
-        return c->Daten.Matrikelnummer > s->Daten.Matrikelnummer;
-    }
-    return SchluesselGroesser(Normalisieren(c->Daten.Name.text()),
-                              Normalisieren(s->Daten.Name.text()));
-}
-
-} // namespace
-
-void Sortieren(std::uint8_t modus) {
-    if (ListeLeer()) {
-        plattform::MeldungZeigen("War nicht viel zu tun!");
-        return;
-    }
-    TPersonKnoten* gemerkt = AktuellePerson;
-    bool getauscht = true;
-    while (getauscht) {
-        getauscht = false;
-        ZumAnfang();
-        while (AktuellePerson->Nachfolger != nullptr) {
-            if (FalschHerum(AktuellePerson, AktuellePerson->Nachfolger, modus)) {
-                Tauschen();
-                getauscht = true;
-            } else {
-                AktuellePerson = AktuellePerson->Nachfolger;
-            }
-        }
-    }
-    AktuellePerson = gemerkt;
 }

@@ -29,6 +29,8 @@ void ListeLeeren();
 // Sort key of a family name (Windows-1252 bytes): a-z upper-cased, the accented capitals
 // of the table folded to their base letter, ß spelled "SS". Compared as unsigned bytes.
 std::string Normalisieren(std::string_view text);
+// Compares the keys of two names without building them: <0, 0 or >0.
+int NamenVergleichen(std::string_view a, std::string_view b);
 // Exchanges the current node with its successor, which must exist.
 void Tauschen();
 // 0 sorts by Matrikelnummer, any other value by Name. The current node stays current.

@@ -1,0 +1,309 @@
+// Sorting of the person list. The result is exactly that of a bubble sort that swaps a node
+// with its successor while the two are out of order: a stable sort. It is reached here
+// without the quadratic passes: a sorted list costs one walk, a list with one person out of
+// place one walk and one move, anything else a stable sort on keys built once per node.
+
+#include "Zeigeroperationen.h"
+#include "kern/Meldung.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Key byte of one character; ß is the only character whose key has two bytes ("SS").
+unsigned char Schluesselbyte(unsigned char c) {
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<unsigned char>(c - 'a' + 'A');
+    }
+    switch (c) {
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC4:
+        return 'A';
+    case 0xC8:
+    case 0xC9:
+    case 0xCA:
+        return 'E';
+    case 0xCC:
+    case 0xCD:
+    case 0xCE:
+        return 'I';
+    case 0xD2:
+    case 0xD3:
+    case 0xD4:
+    case 0xD6:
+        return 'O';
+    case 0xD9:
+    case 0xDA:
+    case 0xDB:
+    case 0xDC:
+        return 'U';
+    case 0xDF:
+        return 'S';
+    default:
+        return c;
+    }
+}
+
+constexpr unsigned char Eszett = 0xDF;
+
+// The key bytes of a text, one at a time, without building the key.
+class TSchluesselstrom {
+public:
+    explicit TSchluesselstrom(std::string_view text)
+        : text_(text) {}
+
+    // Next key byte, or -1 at the end.
+    int naechstes() {
+        if (zweitesS_) {
+            zweitesS_ = false;
+            return 'S';
+        }
+        if (pos_ == text_.size()) {
+            return -1;
+        }
+        const auto c = static_cast<unsigned char>(text_[pos_++]);
+        zweitesS_ = c == Eszett;
+        return Schluesselbyte(c);
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    bool zweitesS_ = false;
+};
+
+bool NameGroesser(const TPersonKnoten* a, const TPersonKnoten* b) {
+    return NamenVergleichen(a->Daten.Name.text(), b->Daten.Name.text()) > 0;
+}
+
+bool NummerGroesser(const TPersonKnoten* a, const TPersonKnoten* b) {
+    return a->Daten.Matrikelnummer > b->Daten.Matrikelnummer;
+}
+
+// Where the list is out of order: the pairs (a, b) of neighbours with a greater than b.
+struct TBruch {
+    TPersonKnoten* vorn;
+    TPersonKnoten* hinten;
+};
+
+// Walks the whole list once, from the cursor back to the head and from the cursor on to the
+// end, and returns the head, the number of breaks and the last break seen.
+template <class Groesser>
+TPersonKnoten* BruecheSuchen(Groesser groesser, std::size_t& anzahl, TBruch& bruch) {
+    anzahl = 0;
+    TPersonKnoten* kopf = AktuellePerson;
+    for (TPersonKnoten* k = AktuellePerson; k->Vorgaenger != nullptr; k = k->Vorgaenger) {
+        if (groesser(k->Vorgaenger, k)) {
+            ++anzahl;
+            bruch = {k->Vorgaenger, k};
+        }
+        kopf = k->Vorgaenger;
+    }
+    for (TPersonKnoten* k = AktuellePerson; k->Nachfolger != nullptr; k = k->Nachfolger) {
+        if (groesser(k, k->Nachfolger)) {
+            ++anzahl;
+            bruch = {k, k->Nachfolger};
+        }
+    }
+    return kopf;
+}
+
+void Aushaengen(TPersonKnoten* k) {
+    if (k->Vorgaenger != nullptr) {
+        k->Vorgaenger->Nachfolger = k->Nachfolger;
+    }
+    if (k->Nachfolger != nullptr) {
+        k->Nachfolger->Vorgaenger = k->Vorgaenger;
+    }
+}
+
+void DavorEinhaengen(TPersonKnoten* k, TPersonKnoten* vor) {
+    k->Nachfolger = vor;
+    k->Vorgaenger = vor->Vorgaenger;
+    if (vor->Vorgaenger != nullptr) {
+        vor->Vorgaenger->Nachfolger = k;
+    }
+    vor->Vorgaenger = k;
+}
+
+void DahinterEinhaengen(TPersonKnoten* k, TPersonKnoten* nach) {
+    k->Vorgaenger = nach;
+    k->Nachfolger = nach->Nachfolger;
+    if (nach->Nachfolger != nullptr) {
+        nach->Nachfolger->Vorgaenger = k;
+    }
+    nach->Nachfolger = k;
+}
+
+// One break (v, h) splits the list into two sorted runs. When taking v out leaves the
+// rest sorted, the stable order is: v moved on into the second run, before the first node
+// not smaller than v. When taking h out does, h moves back into the first run, behind the
+// last node not greater than h. Returns false when neither holds.
+template <class Groesser> bool EinzelnVersetzen(Groesser groesser, TBruch bruch) {
+    TPersonKnoten* v = bruch.vorn;
+    TPersonKnoten* h = bruch.hinten;
+    if (v->Vorgaenger == nullptr || !groesser(v->Vorgaenger, h)) {
+        TPersonKnoten* ziel = h;
+        while (ziel->Nachfolger != nullptr && groesser(v, ziel->Nachfolger)) {
+            ziel = ziel->Nachfolger;
+        }
+        Aushaengen(v);
+        DahinterEinhaengen(v, ziel);
+        return true;
+    }
+    if (h->Nachfolger == nullptr || !groesser(v, h->Nachfolger)) {
+        TPersonKnoten* ziel = v;
+        while (ziel->Vorgaenger != nullptr && groesser(ziel->Vorgaenger, h)) {
+            ziel = ziel->Vorgaenger;
+        }
+        Aushaengen(h);
+        DavorEinhaengen(h, ziel);
+        return true;
+    }
+    return false;
+}
+
+// Relinks the nodes in the order of `knoten`.
+void Verketten(const std::vector<TPersonKnoten*>& knoten) {
+    TPersonKnoten* vorher = nullptr;
+    for (TPersonKnoten* k : knoten) {
+        k->Vorgaenger = vorher;
+        if (vorher != nullptr) {
+            vorher->Nachfolger = k;
+        }
+        vorher = k;
+    }
+    vorher->Nachfolger = nullptr;
+}
+
+void NachNummerStabilSortieren(TPersonKnoten* kopf) {
+    struct TEintrag {
+        std::int32_t nummer;
+        TPersonKnoten* knoten;
+    };
+    std::vector<TEintrag> eintraege;
+    for (TPersonKnoten* k = kopf; k != nullptr; k = k->Nachfolger) {
+        eintraege.push_back({k->Daten.Matrikelnummer, k});
+    }
+    std::stable_sort(eintraege.begin(), eintraege.end(),
+                     [](const TEintrag& a, const TEintrag& b) { return a.nummer < b.nummer; });
+    std::vector<TPersonKnoten*> knoten;
+    knoten.reserve(eintraege.size());
+    for (const auto& e : eintraege) {
+        knoten.push_back(e.knoten);
+    }
+    Verketten(knoten);
+}
+
+void NachNameStabilSortieren(TPersonKnoten* kopf) {
+    // Every key is built once, into one block of text.
+    struct TEintrag {
+        std::size_t anfang;
+        std::size_t laenge;
+        TPersonKnoten* knoten;
+    };
+    std::string schluessel;
+    std::vector<TEintrag> eintraege;
+    for (TPersonKnoten* k = kopf; k != nullptr; k = k->Nachfolger) {
+        const std::size_t anfang = schluessel.size();
+        schluessel += Normalisieren(k->Daten.Name.text());
+        eintraege.push_back({anfang, schluessel.size() - anfang, k});
+    }
+    const std::string_view alle = schluessel;
+    std::stable_sort(eintraege.begin(), eintraege.end(),
+                     [alle](const TEintrag& a, const TEintrag& b) {
+                         return alle.substr(a.anfang, a.laenge) < alle.substr(b.anfang, b.laenge);
+                     });
+    std::vector<TPersonKnoten*> knoten;
+    knoten.reserve(eintraege.size());
+    for (const auto& e : eintraege) {
+        knoten.push_back(e.knoten);
+    }
+    Verketten(knoten);
+}
+
+template <class Groesser> void SortierenMit(Groesser groesser, bool nachName) {
+    std::size_t brueche = 0;
+    TBruch bruch{};
+    TPersonKnoten* kopf = BruecheSuchen(groesser, brueche, bruch);
+    if (brueche == 0) {
+        return;
+    }
+    if (brueche == 1 && EinzelnVersetzen(groesser, bruch)) {
+        return;
+    }
+    if (nachName) {
+        NachNameStabilSortieren(kopf);
+    } else {
+        NachNummerStabilSortieren(kopf);
+    }
+}
+
+} // namespace
+
+std::string Normalisieren(std::string_view text) {
+    std::string schluessel;
+    schluessel.reserve(text.size() + 2);
+    for (const char zeichen : text) {
+        const auto c = static_cast<unsigned char>(zeichen);
+        schluessel += static_cast<char>(Schluesselbyte(c));
+        if (c == Eszett) {
+            schluessel += 'S';
+        }
+    }
+    return schluessel;
+}
+
+int NamenVergleichen(std::string_view a, std::string_view b) {
+    // Equal bytes give equal key bytes, so the comparison can start behind the common prefix.
+    const auto unterschied = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    const auto gemeinsam = static_cast<std::size_t>(unterschied.first - a.begin());
+    TSchluesselstrom x(a.substr(gemeinsam));
+    TSchluesselstrom y(b.substr(gemeinsam));
+    for (;;) {
+        const int cx = x.naechstes();
+        const int cy = y.naechstes();
+        if (cx != cy) {
+            return cx < cy ? -1 : 1;
+        }
+        if (cx < 0) {
+            return 0;
+        }
+    }
+}
+
+void Tauschen() {
+    TPersonKnoten* c = AktuellePerson;
+    TPersonKnoten* s = c->Nachfolger;
+    TPersonKnoten* p = c->Vorgaenger;
+    TPersonKnoten* t = s->Nachfolger;
+    if (p != nullptr) {
+        p->Nachfolger = s;
+    }
+    if (t != nullptr) {
+        t->Vorgaenger = c;
+    }
+    s->Vorgaenger = p;
+    s->Nachfolger = c;
+    c->Vorgaenger = s;
+    c->Nachfolger = t;
+}
+
+void Sortieren(std::uint8_t modus) {
+    if (ListeLeer()) {
+        plattform::MeldungZeigen("War nicht viel zu tun!");
+        return;
+    }
+    // Nodes are relinked, never copied: the current node stays current.
+    if (modus == SortierungMatrikelnummer) {
+        SortierenMit(NummerGroesser, false);
+    } else {
+        SortierenMit(NameGroesser, true);
+    }
+}
