@@ -40,8 +40,11 @@ TMaskenFeld::~TMaskenFeld() {
 }
 
 void TMaskenFeld::setVorlage(const QString& vorlage) {
+    // The text there is fitted into the new template: a form may set it first.
+    const QString bisher = Text();
     vorlage_ = vorlage;
     engine_ = TMaskenEngine(vorlage, QChar::fromLatin1(Datumsformat().Trenner));
+    engine_.TextSetzen(bisher);
     gesichert_ = engine_.Inhalt();
     rueckholung_ = false;
     LaengeAnwenden();
@@ -218,9 +221,14 @@ void TMaskenFeld::keyPressEvent(QKeyEvent* ereignis) {
             Entfernen();
             return;
         }
+        // Ctrl with a letter is a command; Ctrl with Alt is AltGr and types.
+        const auto umschalter = ereignis->modifiers() & ~Qt::KeypadModifier;
+        const bool befehl = umschalter == Qt::ControlModifier ||
+                            umschalter == (Qt::ControlModifier | Qt::ShiftModifier);
         const QString text = ereignis->text();
-        if (!text.isEmpty() && std::all_of(text.begin(), text.end(),
-                                           [](QChar zeichen) { return zeichen.isPrint(); })) {
+        if (!befehl && !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar zeichen) {
+                return zeichen.isPrint();
+            })) {
             Eingeben(text);
             return;
         }
@@ -238,7 +246,7 @@ void TMaskenFeld::keyPressEvent(QKeyEvent* ereignis) {
         return;
     }
     const int nachher = cursorPosition();
-    if (!hasSelectedText() && nachher != vorher) {
+    if (!hasSelectedText() && engine_.NaechsterHalt(nachher) != nachher) {
         setCursorPosition(nachher < vorher ? engine_.VorigerHalt(nachher)
                                            : engine_.NaechsterHalt(nachher));
     }

@@ -23,7 +23,7 @@ public:
     ~TMaskenFeld() override;
 
     // The template "pattern;flag;blank"; "/" stands for the locale's date separator. An empty
-    // template makes a plain line edit.
+    // template makes a plain line edit. The text there is fitted into the new template.
     QString vorlage() const { return vorlage_; }
     void setVorlage(const QString& vorlage);
 

@@ -31,7 +31,8 @@ public:
     void setSpalten(int spalten);
 
     int Gewaehlt() const { return gewaehlt_; }
-    // Chooses item `index` (-1: none; beyond the items: the last).
+    // Chooses item `index` (-1: none; beyond the items: the last). Without items the choice
+    // waits for them.
     void setGewaehlt(int index);
 
     // The option button of item `index` (for key and mouse input in tests).

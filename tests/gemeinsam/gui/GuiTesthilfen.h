@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -52,3 +53,14 @@ private:
 
 // Shows `fenster`, makes it the active window and waits until it is; false if it never is.
 bool FensterAktivieren(QWidget& fenster);
+
+// Types `text` into `widget` key by key, umlauts and all (QTest::keyClicks knows ASCII only).
+void Tippen(QWidget& widget, const QString& text);
+
+// Opens the context menu of `feld` and chooses the entry captioned `eintrag`; false when the
+// menu has no such enabled entry (the menu is then closed without a choice).
+bool KontextmenueWaehlen(QWidget& feld, const QString& eintrag);
+
+// Answers the next modal dialog (a message box, a file dialog) from within its own event loop
+// by calling `antwort` with it.
+void NaechstenDialogBeantworten(std::function<void(QWidget& dialog)> antwort);
