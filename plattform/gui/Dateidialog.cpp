@@ -19,7 +19,7 @@ std::optional<QString> EchterDialog(QWidget* eltern, const TDateidialog& vorgabe
     dialog.setAcceptMode(vorgabe.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    // The entry reads as its description alone, the patterns stay behind it.
+    // The entry reads as its label alone, the patterns stay behind it.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(Namensfilter(vorgabe.filter));
     QString erweiterung = vorgabe.standarderweiterung;

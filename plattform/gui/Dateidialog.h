@@ -11,8 +11,8 @@ class QWidget;
 namespace plattform {
 
 struct TDateidialog {
-    bool speichern = false; // a save dialog; otherwise an open dialog
-    QString filter;         // "description|pattern|description|pattern...", patterns ";"-separated
+    bool speichern = false;      // a save dialog; otherwise an open dialog
+    QString filter;              // "label|pattern|label|pattern...", patterns ";"-separated
     QString standarderweiterung; // e.g. "*.dat": appended to a name without one
     QString bisher;              // the name chosen last time, offered again
 };
@@ -28,7 +28,7 @@ using TDateiwahl = std::function<std::optional<QString>(QWidget*, const TDateidi
 // the real dialog.
 TDateiwahl DateidialogBinden(TDateiwahl wahl);
 
-// The filter in Qt's form ("description (patterns)", one per entry).
+// The filter in Qt's form ("label (patterns)", one per entry).
 QStringList Namensfilter(const QString& filter);
 
 } // namespace plattform

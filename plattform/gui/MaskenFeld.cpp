@@ -45,11 +45,12 @@ void TMaskenFeld::setVorlage(const QString& vorlage) {
     vorlage_ = vorlage;
     engine_ = TMaskenEngine(vorlage, QChar::fromLatin1(Datumsformat().Trenner));
     engine_.TextSetzen(bisher);
-    gesichert_ = engine_.Inhalt();
-    rueckholung_ = false;
     LaengeAnwenden();
-    if (!engine_.Leer()) {
-        Anzeigen(engine_.NaechsterHalt(0));
+    if (engine_.Leer()) {
+        gesichert_.clear();
+        rueckholung_ = false;
+    } else {
+        ProgrammtextZeigen();
     }
 }
 
@@ -63,9 +64,7 @@ void TMaskenFeld::TextSetzen(const QString& text) {
         return;
     }
     engine_.TextSetzen(text);
-    gesichert_ = engine_.Inhalt();
-    rueckholung_ = false;
-    Anzeigen(engine_.NaechsterHalt(0));
+    ProgrammtextZeigen();
 }
 
 void TMaskenFeld::TextAuflegen(const QString& text) {
@@ -74,6 +73,11 @@ void TMaskenFeld::TextAuflegen(const QString& text) {
         return;
     }
     engine_.TextAuflegen(text);
+    ProgrammtextZeigen();
+}
+
+// What the program sets is the new base for Esc and needs no check.
+void TMaskenFeld::ProgrammtextZeigen() {
     gesichert_ = engine_.Inhalt();
     rueckholung_ = false;
     Anzeigen(engine_.NaechsterHalt(0));

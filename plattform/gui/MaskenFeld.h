@@ -52,6 +52,7 @@ protected:
 
 private:
     void Anzeigen(int cursor);
+    void ProgrammtextZeigen();
     void LaengeAnwenden();
     void Eingeben(const QString& text);
     void Kopieren() const;

@@ -77,11 +77,7 @@ void TRadioGruppe::Anordnen() {
 void TRadioGruppe::setGewaehlt(int index) {
     if (knoepfe_.empty()) {
         // A form may choose before it gives the items; they take the choice when they come.
-        index = std::max(index, -1);
-        if (index != gewaehlt_) {
-            gewaehlt_ = index;
-            emit geklickt();
-        }
+        Uebernehmen(std::max(index, -1));
         return;
     }
     index = std::clamp(index, -1, static_cast<int>(knoepfe_.size()) - 1);

@@ -1,5 +1,6 @@
 #include "gui/MaskenFeld.h"
 #include "gui/Gebietsschema.h"
+#include "gui/Meldungsfenster.h"
 #include "gui/SchliessenKnopf.h"
 
 #include "Arbeitszustand.h"
@@ -11,6 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -225,6 +229,40 @@ TEST_F(MaskenFeldTest, EinKlickAufEinAnderesSteuerelementWirdVerweigert) {
     EXPECT_EQ(feld->Text(), "127 "); // the field goes on taking input
 }
 
+TEST_F(MaskenFeldTest, MitEchtemMeldungsfensterBleibtDerFokusImFeld) {
+    const TMeldungsanzeige rekorderAnzeige = MeldungsanzeigeBinden({});
+    MeldungsfensterBinden();
+    int boxen = 0;
+    QString text;
+    const auto beantworten = [&] {
+        NaechstenDialogBeantworten([&](QWidget& dialog) {
+            ++boxen;
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                text = box->text();
+            }
+            dialog.close();
+        });
+    };
+    QTest::keyClicks(feld, "12");
+    beantworten();
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(boxen, 1);
+    EXPECT_EQ(fenster.focusWidget(), feld);
+    // Activating the window again once the box is gone is the window manager's part.
+    ASSERT_TRUE(FensterAktivieren(fenster));
+    EXPECT_TRUE(feld->hasFocus());
+
+    beantworten();
+    QTest::keyClick(feld, Qt::Key_Tab);
+    ASSERT_TRUE(FensterAktivieren(fenster));
+    MeldungsanzeigeBinden(rekorderAnzeige);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxen, 2);
+    EXPECT_EQ(text.toStdString(), ungueltig);
+    EXPECT_EQ(klicks, 0);
+    EXPECT_TRUE(feld->hasFocus());
+}
+
 TEST_F(MaskenFeldTest, EinKuerzelEinesKnopfsWirdVerweigert) {
     QTest::keyClicks(feld, "12");
     QTest::keyClick(feld, Qt::Key_W, Qt::AltModifier);
@@ -289,6 +327,27 @@ TEST_F(MaskenFeldTest, DerSchliessenKnopfSchliesstAuchMitUnvollstaendigerEingabe
     QCoreApplication::processEvents();
     EXPECT_FALSE(fenster.isVisible());
     EXPECT_TRUE(rekorder.meldungen().empty());
+}
+
+TEST_F(MaskenFeldTest, EinMenuebefehlLaeuftAuchMitUnvollstaendigerEingabe) {
+    auto* leiste = new QMenuBar;
+    QMenu* datei = leiste->addMenu(QStringLiteral("Datei"));
+    QAction* ende = datei->addAction(QStringLiteral("Programmende"));
+    int beendet = 0;
+    QObject::connect(ende, &QAction::triggered, [&beendet] { ++beendet; });
+    fenster.layout()->setMenuBar(leiste);
+    leiste->show();
+    ASSERT_TRUE(leiste->isVisible());
+    QTest::keyClicks(feld, "12");
+
+    QTest::mouseClick(leiste, Qt::LeftButton, {},
+                      leiste->actionGeometry(datei->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(datei));
+    QTest::mouseClick(datei, Qt::LeftButton, {}, datei->actionGeometry(ende).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beendet, 1);
+    EXPECT_TRUE(rekorder.meldungen().empty());
+    EXPECT_TRUE(feld->hasFocus());
 }
 
 TEST_F(MaskenFeldTest, DasProgrammDarfDenFokusVersetzenUndDasFeldVerbergen) {
