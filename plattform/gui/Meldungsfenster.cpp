@@ -1,0 +1,34 @@
+#include "Meldungsfenster.h"
+
+#include "kern/Meldung.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace plattform {
+
+QString Anwendungstitel(const QString& programmpfad) {
+    QString name = QFileInfo(programmpfad).fileName();
+    if (const qsizetype punkt = name.indexOf(u'.'); punkt >= 0) {
+        name.truncate(punkt);
+    }
+    if (name.size() > 1) {
+        name = name.left(1) + name.mid(1).toLower();
+    }
+    return name;
+}
+
+void MeldungsfensterBinden() {
+    MeldungsanzeigeBinden([](TMeldungsart art, std::string_view text) {
+        QMessageBox box(art == TMeldungsart::Fehler ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        Anwendungstitel(QCoreApplication::applicationFilePath()),
+                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                        QMessageBox::Ok, QApplication::activeWindow());
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.exec();
+    });
+}
+
+} // namespace plattform

@@ -1,0 +1,17 @@
+#pragma once
+// The message boxes behind the message seam, and the application's title.
+
+#include <QString>
+
+namespace plattform {
+
+// The title of the program whose executable is `programmpfad`: the file name without its
+// directory and without everything from its first ".", every character after the first in
+// lower case.
+QString Anwendungstitel(const QString& programmpfad);
+
+// Binds the message seam to modal message boxes with the application's title as caption and
+// one button "OK": the system's messages without an icon, error reports with the error icon.
+void MeldungsfensterBinden();
+
+} // namespace plattform
