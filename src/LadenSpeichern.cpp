@@ -137,16 +137,20 @@ bool Laden() {
         return false;
     }
 
-    // Release the old list; the new one keeps the cursors and the buffer the load left.
+    // Release the old list as a load that empties the list first would have, then keep the
+    // new one with the cursors and the last record read.
     TPersonKnoten* const neuePerson = AktuellePerson;
     TKlausurKnoten* const neueKlausur = AktuelleKlausur;
     const TKlausur letzterSatz = KlausurPuffer;
+    KlausurPuffer = alterKlausurPuffer;
     AktuellePerson = altePerson;
     AktuelleKlausur = nullptr;
     ListeLeeren();
     AktuellePerson = neuePerson;
     AktuelleKlausur = neueKlausur;
-    KlausurPuffer = letzterSatz;
+    if (neuePerson != nullptr) {
+        KlausurPuffer = letzterSatz; // every person read at least its end record
+    }
     PersonPuffer = alterPersonPuffer;
     return true;
 }

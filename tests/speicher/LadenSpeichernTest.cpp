@@ -207,12 +207,25 @@ TEST_F(LadenSpeichernTest, LeereListeWirdNichtGespeichert) {
 TEST_F(LadenSpeichernTest, LeeresPaarErsetztDieListeDurchEineLeere) {
     DateiSchreiben(ordner.pfad("leer.dat"), {});
     DateiSchreiben(ordner.pfad("leer.kls"), {});
-    SammlungAufbauen({{1, {"x"}}, {2, {}}});
-    EXPECT_TRUE(LadenVon("leer.dat"));
-    EXPECT_TRUE(rekorder.meldungen().empty());
-    EXPECT_TRUE(ListeLeer());
-    EXPECT_EQ(AktuelleKlausur, nullptr);
-    EXPECT_EQ(AnzahlNew, AnzahlDispose);
+    // Releasing a list whose current person has exams empties the exam buffer; nothing read
+    // from the files changes it afterwards.
+    struct Fall {
+        TSammlung alt;
+        bool pufferLeer;
+    };
+    for (const Fall& f :
+         {Fall{{{1, {"x"}}, {2, {}}}, true}, Fall{{{1, {}}}, false}, Fall{{}, false}}) {
+        SCOPED_TRACE(f.alt.size());
+        SammlungAufbauen(f.alt);
+        KlausurPuffer = KlausurMit("Puffer", 40000.0, 9);
+        EXPECT_TRUE(LadenVon("leer.dat"));
+        EXPECT_TRUE(rekorder.meldungen().empty());
+        EXPECT_TRUE(ListeLeer());
+        EXPECT_EQ(AktuelleKlausur, nullptr);
+        EXPECT_EQ(AnzahlNew, AnzahlDispose);
+        EXPECT_EQ(KlausurPuffer.Fachname.leer(), f.pufferLeer);
+        EXPECT_EQ(static_cast<double>(KlausurPuffer.Datum), 40000.0);
+    }
 }
 
 // Every way a load can fail: the message, and memory exactly as it was.
