@@ -356,6 +356,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     InhaltPruefen(folge);
     Pruefen(AktuellePerson == nullptr || AktuellePerson->Vorgaenger == nullptr,
             "nach dem Laden nicht auf der ersten Person");
+    // The exam cursor is left on the last exam read.
+    const TKlausurKnoten* letzteKlausur = nullptr;
+    for (const auto& p : paar) {
+        if (!p.klausuren.empty()) {
+            const auto j =
+                static_cast<std::size_t>(std::find(folge.begin(), folge.end(), &p) - folge.begin());
+            const TKlausurKnoten* k = ListePruefen().at(j)->Klausuren;
+            while (k->Nachfolger != nullptr) {
+                k = k->Nachfolger;
+            }
+            letzteKlausur = k;
+        }
+    }
+    Pruefen(AktuelleKlausur == letzteKlausur, "AktuelleKlausur nicht auf der zuletzt gelesenen");
     // The buffer holds the last record read, an end record; with nothing read, releasing an
     // old list with exams has emptied it, and otherwise it is as it was.
     if (!folge.empty() || alteKlausuren) {

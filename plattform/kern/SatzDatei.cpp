@@ -76,7 +76,7 @@ void TSatzDatei::NichtOffen(const char* was) const {
     throw EEAFehler(std::string(was) + " '" + name_ + "': Datei nicht geöffnet", EBADF);
 }
 
-void TSatzDatei::Oeffnen(int flags, unsigned modus, std::size_t satzgroesse, const char* was) {
+void TSatzDatei::OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, const char* was) {
     if (satzgroesse == 0) {
         throw std::invalid_argument("Satzgröße 0");
     }
@@ -97,15 +97,15 @@ void TSatzDatei::Oeffnen(int flags, unsigned modus, std::size_t satzgroesse, con
 }
 
 void TSatzDatei::Oeffnen(std::size_t satzgroesse) {
-    Oeffnen(O_RDWR, 0, satzgroesse, "oeffnen");
+    OeffnenMit(O_RDWR, 0, satzgroesse, "oeffnen");
 }
 
 void TSatzDatei::Anlegen(std::size_t satzgroesse) {
-    Oeffnen(O_RDWR | O_CREAT | O_TRUNC, 0666, satzgroesse, "anlegen");
+    OeffnenMit(O_RDWR | O_CREAT | O_TRUNC, 0666, satzgroesse, "anlegen");
 }
 
 void TSatzDatei::NeuAnlegen(std::size_t satzgroesse, unsigned modus) {
-    Oeffnen(O_RDWR | O_CREAT | O_EXCL, modus, satzgroesse, "anlegen");
+    OeffnenMit(O_RDWR | O_CREAT | O_EXCL, modus, satzgroesse, "anlegen");
 }
 
 void TSatzDatei::Lesen(std::span<unsigned char> satz) {

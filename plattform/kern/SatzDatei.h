@@ -67,7 +67,7 @@ public:
     void Verwerfen() noexcept;
 
 private:
-    void Oeffnen(int flags, unsigned modus, std::size_t satzgroesse, const char* was);
+    void OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, const char* was);
     void PufferSchreiben();
     void NichtOffen(const char* was) const;
 

@@ -257,6 +257,8 @@ TEST_F(LadenSpeichernTest, FehlgeschlagenesLadenLaesstAllesWieEsWar) {
     DateiSchreiben(ordner.pfad("kurz.dat"), TBytes(gutePersonen.begin(), gutePersonen.end() - 1));
     DateiSchreiben(ordner.pfad("kurz.kls"), guteKlausuren);
     DateiSchreiben(ordner.pfad("eins.dat"), {1});
+    DateiSchreiben(ordner.pfad("p205.dat"), TBytes(205, 0));
+    DateiSchreiben(ordner.pfad("p205.kls"), TBytes(44, 0));
 
     struct Fall {
         std::string name; // in the test folder; empty: Quelldatei is empty
@@ -268,7 +270,7 @@ TEST_F(LadenSpeichernTest, FehlgeschlagenesLadenLaesstAllesWieEsWar) {
         {"kordner.dat", Oeffnungsfehler}, {"rohr.dat", Oeffnungsfehler},
         {"krohr.dat", Oeffnungsfehler},   {"", Oeffnungsfehler},
         {"lang.dat", Formatfehler},       {"kurz.dat", Formatfehler},
-        {"eins.dat", Formatfehler},
+        {"eins.dat", Formatfehler},       {"p205.dat", Formatfehler},
     };
     const TSpeicherabbild vorher = Speicherabbild();
     const int deskriptoren = OffeneDeskriptoren();
