@@ -117,12 +117,14 @@ void TDateiersatz::Zuruecklegen() noexcept {
 
 namespace {
 
-// Keeps the old target under a second name, so that it can be put back.
+// Keeps the old target under a second name, so that it can be put back. `sicherung` is set
+// only once that name holds the old file.
 void Sichern(const std::string& ziel, std::string& sicherung, bool& verschoben) {
     for (int versuch = 1;; ++versuch) {
-        sicherung = FreierName(ziel, ".alt");
+        const std::string name = FreierName(ziel, ".alt");
         try {
-            Verknuepfen(ziel, sicherung);
+            Verknuepfen(ziel, name);
+            sicherung = name;
             return;
         } catch (const EEAFehler& e) {
             if (e.Fehlernummer() == EEXIST && versuch < Versuche) {
@@ -131,14 +133,10 @@ void Sichern(const std::string& ziel, std::string& sicherung, bool& verschoben) 
         }
         // No second link possible (for example a file system without hard links): move the
         // old file aside instead.
-        try {
-            Umbenennen(ziel, sicherung);
-            verschoben = true;
-            return;
-        } catch (...) {
-            sicherung.clear();
-            throw;
-        }
+        Umbenennen(ziel, name);
+        sicherung = name;
+        verschoben = true;
+        return;
     }
 }
 
