@@ -261,15 +261,12 @@ void Aufraeumen() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A memory file system when there is one: the saves sync their files.
-    const char* basis = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string muster = std::string(basis) + "/karteiwart-fuzz-XXXXXX";
-    Pruefen(::mkdtemp(muster.data()) != nullptr, "kein Arbeitsordner");
-    Ordner = muster;
-    std::atexit([] {
-        std::error_code fehler;
-        fs::remove_all(Ordner, fehler);
-    });
+    // libFuzzer ends without running exit handlers, so whoever starts it provides the working
+    // folder and removes it afterwards (fuzz/kurzlauf.sh does).
+    const char* ordner = std::getenv("KARTEIWART_FUZZ_ORDNER");
+    Pruefen(ordner != nullptr && fs::is_directory(ordner),
+            "KARTEIWART_FUZZ_ORDNER muss ein vorhandener Ordner sein");
+    Ordner = ordner;
     plattform::MeldungsanzeigeBinden(
         [](plattform::TMeldungsart, std::string_view text) { Meldungen.emplace_back(text); });
     return 0;
