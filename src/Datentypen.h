@@ -78,9 +78,10 @@ extern TPerson PersonPuffer;
 extern TKlausur KlausurPuffer;
 extern std::string Quelldatei;
 extern std::string Zieldatei;
-extern plattform::TSatzDatei KlausurDatei; // the exam file, open only while loading or saving
-extern std::int32_t AnzahlNew;             // person nodes allocated since start
-extern std::int32_t AnzahlDispose;         // person nodes released since start
+// The exam file, open only while loading or saving.
+extern plattform::TSatzDatei KlausurDatei;
+extern std::int32_t AnzahlNew;     // person nodes allocated since start
+extern std::int32_t AnzahlDispose; // person nodes released since start
 
 // End step of the module: releases the two file names.
 void DatentypenBeenden();

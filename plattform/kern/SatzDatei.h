@@ -74,7 +74,7 @@ private:
     std::string name_;
     int fd_ = -1;
     std::size_t satzgroesse_ = 1;
-    std::int64_t position_ = 0; // of the next read, in bytes
+    std::int64_t position_ = 0; // in bytes, what is buffered included
     std::vector<unsigned char> puffer_;
 };
 
