@@ -55,17 +55,31 @@ struct TKlausur {
 };
 static_assert(sizeof(TKlausur) == 40, "no padding: an exam node is no larger than needed");
 
+// The links come first in both node types, so that walking a list and looking at a node's
+// number or name touch one cache line.
 struct TKlausurKnoten {
-    TKlausur Daten;
+    TKlausurKnoten(const TKlausur& daten, TKlausurKnoten* nachfolger, TKlausurKnoten* vorgaenger)
+        : Nachfolger(nachfolger)
+        , Vorgaenger(vorgaenger)
+        , Daten(daten) {}
+
     TKlausurKnoten* Nachfolger;
     TKlausurKnoten* Vorgaenger;
+    TKlausur Daten;
 };
 
 struct TPersonKnoten {
-    TPerson Daten;
-    TKlausurKnoten* Klausuren; // head of this person's exam chain
+    TPersonKnoten(const TPerson& daten, TKlausurKnoten* klausuren, TPersonKnoten* nachfolger,
+                  TPersonKnoten* vorgaenger)
+        : Nachfolger(nachfolger)
+        , Vorgaenger(vorgaenger)
+        , Klausuren(klausuren)
+        , Daten(daten) {}
+
     TPersonKnoten* Nachfolger;
     TPersonKnoten* Vorgaenger;
+    TKlausurKnoten* Klausuren; // head of this person's exam chain
+    TPerson Daten;
 };
 
 inline constexpr const char* FachrichtungKuerzel[] = {"EA", "IA", "PA", "AI", "DI",

@@ -92,26 +92,33 @@ struct TBruch {
     TPersonKnoten* hinten;
 };
 
+struct TDurchsicht {
+    std::vector<TPersonKnoten*> knoten; // the whole list from its head
+    std::size_t brueche = 0;
+    TBruch letzterBruch{};
+};
+
 // Walks the whole list once, from the cursor back to the head and from the cursor on to the
-// end, and returns the head, the number of breaks and the last break seen.
-template <class Groesser>
-TPersonKnoten* BruecheSuchen(Groesser groesser, std::size_t& anzahl, TBruch& bruch) {
-    anzahl = 0;
-    TPersonKnoten* kopf = AktuellePerson;
+// end, collecting the nodes in list order and counting the breaks. This is the only walk
+// along the links; everything after it works on the collected nodes.
+template <class Groesser> TDurchsicht Durchsehen(Groesser groesser) {
+    TDurchsicht d;
     for (TPersonKnoten* k = AktuellePerson; k->Vorgaenger != nullptr; k = k->Vorgaenger) {
         if (groesser(k->Vorgaenger, k)) {
-            ++anzahl;
-            bruch = {k->Vorgaenger, k};
+            ++d.brueche;
+            d.letzterBruch = {k->Vorgaenger, k};
         }
-        kopf = k->Vorgaenger;
+        d.knoten.push_back(k->Vorgaenger);
     }
-    for (TPersonKnoten* k = AktuellePerson; k->Nachfolger != nullptr; k = k->Nachfolger) {
-        if (groesser(k, k->Nachfolger)) {
-            ++anzahl;
-            bruch = {k, k->Nachfolger};
+    std::reverse(d.knoten.begin(), d.knoten.end());
+    for (TPersonKnoten* k = AktuellePerson; k != nullptr; k = k->Nachfolger) {
+        d.knoten.push_back(k);
+        if (k->Nachfolger != nullptr && groesser(k, k->Nachfolger)) {
+            ++d.brueche;
+            d.letzterBruch = {k, k->Nachfolger};
         }
     }
-    return kopf;
+    return d;
 }
 
 void Aushaengen(TPersonKnoten* k) {
@@ -169,10 +176,24 @@ template <class Groesser> bool EinzelnVersetzen(Groesser groesser, TBruch bruch)
     return false;
 }
 
-// Relinks the nodes in the order of `knoten`.
-void Verketten(const std::vector<TPersonKnoten*>& knoten) {
+// Nodes lie anywhere in memory; asking for the node a few places ahead lets the loads of
+// a pass over many nodes overlap instead of waiting for each in turn.
+constexpr std::size_t Vorausschau = 8;
+
+void Vorausladen(const std::vector<TPersonKnoten*>& knoten, std::size_t i) {
+    if (i + Vorausschau < knoten.size()) {
+        __builtin_prefetch(knoten[i + Vorausschau], 1);
+    }
+}
+
+// Relinks the nodes in the order of `eintraege`, whose members `knoten` are the nodes.
+template <class TEintrag> void Verketten(const std::vector<TEintrag>& eintraege) {
     TPersonKnoten* vorher = nullptr;
-    for (TPersonKnoten* k : knoten) {
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+        if (i + Vorausschau < eintraege.size()) {
+            __builtin_prefetch(eintraege[i + Vorausschau].knoten, 1);
+        }
+        TPersonKnoten* k = eintraege[i].knoten;
         k->Vorgaenger = vorher;
         if (vorher != nullptr) {
             vorher->Nachfolger = k;
@@ -182,26 +203,23 @@ void Verketten(const std::vector<TPersonKnoten*>& knoten) {
     vorher->Nachfolger = nullptr;
 }
 
-void NachNummerStabilSortieren(TPersonKnoten* kopf) {
+void NachNummerStabilSortieren(const std::vector<TPersonKnoten*>& knoten) {
     struct TEintrag {
         std::int32_t nummer;
         TPersonKnoten* knoten;
     };
     std::vector<TEintrag> eintraege;
-    for (TPersonKnoten* k = kopf; k != nullptr; k = k->Nachfolger) {
-        eintraege.push_back({k->Daten.Matrikelnummer, k});
+    eintraege.reserve(knoten.size());
+    for (std::size_t i = 0; i < knoten.size(); ++i) {
+        Vorausladen(knoten, i);
+        eintraege.push_back({knoten[i]->Daten.Matrikelnummer, knoten[i]});
     }
     std::stable_sort(eintraege.begin(), eintraege.end(),
                      [](const TEintrag& a, const TEintrag& b) { return a.nummer < b.nummer; });
-    std::vector<TPersonKnoten*> knoten;
-    knoten.reserve(eintraege.size());
-    for (const auto& e : eintraege) {
-        knoten.push_back(e.knoten);
-    }
-    Verketten(knoten);
+    Verketten(eintraege);
 }
 
-void NachNameStabilSortieren(TPersonKnoten* kopf) {
+void NachNameStabilSortieren(const std::vector<TPersonKnoten*>& knoten) {
     // Every key is built once, into one block of text.
     struct TEintrag {
         std::size_t anfang;
@@ -210,38 +228,33 @@ void NachNameStabilSortieren(TPersonKnoten* kopf) {
     };
     std::string schluessel;
     std::vector<TEintrag> eintraege;
-    for (TPersonKnoten* k = kopf; k != nullptr; k = k->Nachfolger) {
+    eintraege.reserve(knoten.size());
+    for (std::size_t i = 0; i < knoten.size(); ++i) {
+        Vorausladen(knoten, i);
         const std::size_t anfang = schluessel.size();
-        schluessel += Normalisieren(k->Daten.Name.text());
-        eintraege.push_back({anfang, schluessel.size() - anfang, k});
+        schluessel += Normalisieren(knoten[i]->Daten.Name.text());
+        eintraege.push_back({anfang, schluessel.size() - anfang, knoten[i]});
     }
     const std::string_view alle = schluessel;
     std::stable_sort(eintraege.begin(), eintraege.end(),
                      [alle](const TEintrag& a, const TEintrag& b) {
                          return alle.substr(a.anfang, a.laenge) < alle.substr(b.anfang, b.laenge);
                      });
-    std::vector<TPersonKnoten*> knoten;
-    knoten.reserve(eintraege.size());
-    for (const auto& e : eintraege) {
-        knoten.push_back(e.knoten);
-    }
-    Verketten(knoten);
+    Verketten(eintraege);
 }
 
 template <class Groesser> void SortierenMit(Groesser groesser, bool nachName) {
-    std::size_t brueche = 0;
-    TBruch bruch{};
-    TPersonKnoten* kopf = BruecheSuchen(groesser, brueche, bruch);
-    if (brueche == 0) {
+    const TDurchsicht d = Durchsehen(groesser);
+    if (d.brueche == 0) {
         return;
     }
-    if (brueche == 1 && EinzelnVersetzen(groesser, bruch)) {
+    if (d.brueche == 1 && EinzelnVersetzen(groesser, d.letzterBruch)) {
         return;
     }
     if (nachName) {
-        NachNameStabilSortieren(kopf);
+        NachNameStabilSortieren(d.knoten);
     } else {
-        NachNummerStabilSortieren(kopf);
+        NachNummerStabilSortieren(d.knoten);
     }
 }
 

@@ -1,0 +1,559 @@
+// Benchmark of the data core at a faculty's scale and beyond: builds a collection of
+// 100,000 persons with 10 exams each, saves it, and measures loading, saving and sorting
+// against plain baselines. Prints one line per figure, "name ratio".
+//
+//   bench/leistung [personen] [ordner]
+//
+// Not a test: the figures depend on the machine. Run it on an otherwise idle machine.
+
+#include "Dateiformat.h"
+#include "Literal.h"
+#include "UKlausur.h"
+#include "Zeigeroperationen.h"
+#include "kern/Meldung.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+double Sekunden(Uhr::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Median of `wiederholungen` timed runs; `vorher` runs untimed before each.
+double Messen(int wiederholungen, const std::function<void()>& vorher,
+              const std::function<void()>& lauf) {
+    std::vector<double> zeiten;
+    for (int i = 0; i < wiederholungen; ++i) {
+        vorher();
+        const auto start = Uhr::now();
+        lauf();
+        zeiten.push_back(Sekunden(Uhr::now() - start));
+    }
+    std::sort(zeiten.begin(), zeiten.end());
+    return zeiten[zeiten.size() / 2];
+}
+
+// Prints "name ratio" on standard output, the two measurements and the target on standard
+// error.
+void Ausgeben(const char* name, double zaehler, double nenner, const char* ziel) {
+    std::printf("%s %.3f\n", name, zaehler / nenner);
+    std::fflush(stdout);
+    std::fprintf(stderr, "    %.6g / %.6g, target %s\n", zaehler, nenner, ziel);
+}
+
+// German family names with umlauts and ß, and names whose keys are equal.
+const std::vector<std::string> Nachnamen = {"M\xFC"
+                                            "ller",
+                                            "Mueller",
+                                            "Schmidt",
+                                            "Schneider",
+                                            "Fischer",
+                                            "Wei\xDF",
+                                            "Weiss",
+                                            "Meyer",
+                                            "Wagner",
+                                            "Becker",
+                                            "Sch\xE4"
+                                            "fer",
+                                            "Koch",
+                                            "Bauer",
+                                            "Richter",
+                                            "Klein",
+                                            "Wolf",
+                                            "Schr\xF6"
+                                            "der",
+                                            "Neumann",
+                                            "Schwarz",
+                                            "Zimmermann",
+                                            "Braun",
+                                            "Kr\xFC"
+                                            "ger",
+                                            "Hofmann",
+                                            "Hartmann",
+                                            "Lange",
+                                            "Schmitt",
+                                            "Werner",
+                                            "Schmitz",
+                                            "Krause",
+                                            "Meier",
+                                            "Lehmann",
+                                            "Schmid",
+                                            "Schulze",
+                                            "Maier",
+                                            "K\xF6hler",
+                                            "Herrmann",
+                                            "K\xF6nig",
+                                            "Walter",
+                                            "Mayer",
+                                            "Huber",
+                                            "Kaiser",
+                                            "Fuchs",
+                                            "Peters",
+                                            "Lang",
+                                            "Scholz",
+                                            "M\xF6ller",
+                                            "Wei\xDF"
+                                            "e",
+                                            "Jung",
+                                            "Hahn",
+                                            "Schubert",
+                                            "Vogel",
+                                            "Friedrich",
+                                            "Keller",
+                                            "G\xFCnther",
+                                            "Frank",
+                                            "Berger",
+                                            "Winkler",
+                                            "Roth",
+                                            "Beck",
+                                            "Lorenz",
+                                            "Baumann",
+                                            "Franke",
+                                            "Albrecht",
+                                            "Schuster",
+                                            "Simon",
+                                            "Ludwig",
+                                            "B\xF6hm",
+                                            "Winter",
+                                            "Kraus",
+                                            "Martin",
+                                            "Schumacher",
+                                            "Kr\xE4mer",
+                                            "Vogt",
+                                            "Stein",
+                                            "J\xE4ger",
+                                            "Otto",
+                                            "Sommer",
+                                            "Gro\xDF",
+                                            "Seidel",
+                                            "Heinrich",
+                                            "Brandt",
+                                            "Haas",
+                                            "Schreiber",
+                                            "Graf",
+                                            "Schulte",
+                                            "Dietrich",
+                                            "Ziegler",
+                                            "Kuhn",
+                                            "K\xFChn",
+                                            "Pohl",
+                                            "Engel",
+                                            "Horn",
+                                            "Busch",
+                                            "Bergmann",
+                                            "Thomas",
+                                            "Voigt",
+                                            "Sauer",
+                                            "Arnold",
+                                            "Wolff",
+                                            "Pfeiffer",
+                                            "\xD6zdemir",
+                                            "\xC4hrens",
+                                            "\xDC"
+                                            "bel",
+                                            "de Vries",
+                                            "De Vries"};
+const std::vector<std::string> Vornamen = {"Anna",
+                                           "J\xFCrgen",
+                                           "Bj\xF6rn",
+                                           "Ren\xE9",
+                                           "Lea",
+                                           "Jens",
+                                           "G\xFCl",
+                                           "Sa\xDF"
+                                           "a",
+                                           "Fran\xE7ois",
+                                           "Max"};
+const std::vector<std::string> Faecher = {
+    "Analysis I",   "Lineare Algebra", "Programmierung",  "Datenbanken", "Betriebssysteme",
+    "Rechnernetze", "Statistik",       "Softwaretechnik", "Compilerbau", "Physik"};
+
+template <class T> const T& Eines(std::mt19937& z, const std::vector<T>& v) {
+    return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(z)];
+}
+
+TPerson ZufallsPerson(std::mt19937& z, std::int32_t nummernBereich) {
+    TPerson p{};
+    p.Matrikelnummer = std::uniform_int_distribution<std::int32_t>(0, nummernBereich)(z);
+    std::string name = Eines(z, Nachnamen);
+    if (z() % 4 == 0) {
+        name += "-" + Eines(z, Nachnamen);
+    }
+    p.Name.setzen(name);
+    p.Vorname.setzen(Eines(z, Vornamen));
+    p.StrasseHausnr.setzen("Hauptstra\xDF"
+                           "e " +
+                           std::to_string(z() % 200));
+    p.PLZ.setzen("D-" + std::to_string(10000 + z() % 89999));
+    p.Wohnort.setzen("K\xF6ln");
+    p.Telefonnummer.setzen("+49 (0221) 4711");
+    p.EMail.setzen("student@uni.example");
+    p.Fachrichtung = static_cast<std::uint8_t>(z() % 9);
+    p.Verwaltungssemester = static_cast<std::uint8_t>(z() % 21);
+    p.Fachsemester = static_cast<std::uint8_t>(z() % 21);
+    return p;
+}
+
+// Writes a pair of n persons with k exams each, in random order, straight as bytes.
+void PaarErzeugen(const std::string& name, int n, int k, std::uint32_t saat) {
+    std::mt19937 z(saat);
+    std::ofstream personen(name, std::ios::binary);
+    std::ofstream klausuren(KlsDateiname(name), std::ios::binary);
+    for (int i = 0; i < n; ++i) {
+        // Numbers with duplicates: half as many numbers as persons.
+        const auto bild = PersonBild(ZufallsPerson(z, std::max(1, n / 2)));
+        personen.write(reinterpret_cast<const char*>(bild.data()), bild.size());
+        for (int j = 0; j < k; ++j) {
+            TKlausur kl{};
+            kl.Fachname.setzen(Eines(z, Faecher));
+            kl.Datum = 43000 + static_cast<int>(z() % 3000);
+            kl.Punkte = static_cast<std::uint8_t>(z() % 101);
+            const auto kb = KlausurBild(kl);
+            klausuren.write(reinterpret_cast<const char*>(kb.data()), kb.size());
+        }
+        const auto ende = Endesatz();
+        klausuren.write(reinterpret_cast<const char*>(ende.data()), ende.size());
+    }
+}
+
+std::vector<char> DateiInhalt(const std::string& name) {
+    std::vector<char> inhalt;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror(name.c_str());
+        std::exit(1);
+    }
+    char block[1 << 16];
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) {
+        inhalt.insert(inhalt.end(), block, block + n);
+    }
+    ::close(fd);
+    return inhalt;
+}
+
+// Writes the bytes as a save does: a fresh file beside the target, synced, renamed over it.
+void BytesSchreiben(const std::string& ziel, const std::vector<char>& inhalt) {
+    const std::string neu = ziel + ".neu";
+    const int fd = ::open(neu.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::size_t geschrieben = 0;
+    while (geschrieben < inhalt.size()) {
+        const ssize_t n = ::write(fd, inhalt.data() + geschrieben, inhalt.size() - geschrieben);
+        if (n <= 0) {
+            std::perror(neu.c_str());
+            std::exit(1);
+        }
+        geschrieben += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(neu.c_str(), ziel.c_str());
+}
+
+void OrdnerSync(const std::string& ordner) {
+    const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::vector<TPersonKnoten*> Knoten() {
+    std::vector<TPersonKnoten*> k;
+    ZumAnfang();
+    for (TPersonKnoten* p = AktuellePerson; p != nullptr; p = p->Nachfolger) {
+        k.push_back(p);
+    }
+    return k;
+}
+
+// Relinks the list in a random order; the cursor stays on its node.
+void Mischen(std::mt19937& z) {
+    auto k = Knoten();
+    std::shuffle(k.begin(), k.end(), z);
+    TPersonKnoten* vorher = nullptr;
+    for (TPersonKnoten* p : k) {
+        p->Vorgaenger = vorher;
+        if (vorher != nullptr) {
+            vorher->Nachfolger = p;
+        }
+        vorher = p;
+    }
+    vorher->Nachfolger = nullptr;
+    AktuellePerson = k[k.size() / 2];
+}
+
+bool Laden(const std::string& name) {
+    Quelldatei = name;
+    return ::Laden();
+}
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string zeile;
+    while (std::getline(status, zeile)) {
+        if (zeile.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(zeile.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+// In a fresh process: the growth of resident memory by loading, in bytes.
+int SpeicherMessen(const std::string& name) {
+    const long vorher = ResidentKiB();
+    if (!Laden(name)) {
+        return 1;
+    }
+    const long nachher = ResidentKiB();
+    std::printf("%ld\n", (nachher - vorher) * 1024);
+    return 0;
+}
+
+// Load, sort by name, save: the time of the whole round at n persons.
+double Runde(const std::string& ordner, int n, int k) {
+    const std::string name = ordner + "/runde" + std::to_string(n) + ".dat";
+    PaarErzeugen(name, n, k, 7);
+    Zieldatei = ordner + "/runde" + std::to_string(n) + "-neu.dat";
+    double laden = 0;
+    double sortieren = 0;
+    double speichern = 0;
+    const double gesamt = Messen(
+        5, [] { ListeLeeren(); },
+        [&] {
+            const auto t0 = Uhr::now();
+            Laden(name);
+            const auto t1 = Uhr::now();
+            Sortieren(SortierungName);
+            const auto t2 = Uhr::now();
+            Speichern();
+            const auto t3 = Uhr::now();
+            laden += Sekunden(t1 - t0);
+            sortieren += Sekunden(t2 - t1);
+            speichern += Sekunden(t3 - t2);
+        });
+    std::fprintf(stderr, "    %d persons: load %.4f, sort %.4f, save %.4f (means)\n", n,
+                 laden / 5, sortieren / 5, speichern / 5);
+    return gesamt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    plattform::MeldungsanzeigeBinden([](plattform::TMeldungsart, std::string_view text) {
+        std::fprintf(stderr, "Meldung: %.*s\n", static_cast<int>(text.size()), text.data());
+    });
+    if (argc == 3 && std::string_view(argv[1]) == "--speicher") {
+        return SpeicherMessen(argv[2]);
+    }
+    const int personen = argc > 1 ? std::atoi(argv[1]) : 100000;
+    std::string ordner;
+    if (argc > 2) {
+        ordner = argv[2];
+    } else {
+        char vorlage[] = "/tmp/karteiwart-bench-XXXXXX";
+        ordner = ::mkdtemp(vorlage);
+    }
+    const int klausurenJePerson = 10;
+    std::fprintf(stderr, "%d persons with %d exams each, files in %s\n", personen,
+                 klausurenJePerson, ordner.c_str());
+
+    // The collection, loaded once and written with Speichern.
+    const std::string erzeugt = ordner + "/erzeugt.dat";
+    PaarErzeugen(erzeugt, personen, klausurenJePerson, 1);
+    Laden(erzeugt);
+    const std::string sammlung = ordner + "/sammlung.dat";
+    Zieldatei = sammlung;
+    if (!Speichern()) {
+        return 1;
+    }
+    const long long satzbytes = static_cast<long long>(personen) * 204 +
+                                static_cast<long long>(personen) * (klausurenJePerson + 1) * 44;
+
+    // laden/lesen
+    const double laden = Messen(
+        5, [] { ListeLeeren(); }, [&] { Laden(sammlung); });
+    const double lesen = Messen(
+        5, [] {},
+        [&] {
+            auto a = DateiInhalt(sammlung);
+            auto b = DateiInhalt(KlsDateiname(sammlung));
+            if (a.empty() || b.empty()) {
+                std::exit(1);
+            }
+        });
+    Ausgeben("laden/lesen", laden, lesen, "<= 4");
+
+    // speichern/schreiben
+    const auto personBytes = DateiInhalt(sammlung);
+    const auto klausurBytes = DateiInhalt(KlsDateiname(sammlung));
+    Zieldatei = ordner + "/ziel.dat";
+    const double speichern = Messen(
+        5, [] {}, [] { Speichern(); });
+    const double schreiben = Messen(
+        5, [] {},
+        [&] {
+            BytesSchreiben(ordner + "/roh.dat", personBytes);
+            BytesSchreiben(ordner + "/roh.kls", klausurBytes);
+            OrdnerSync(ordner);
+        });
+    Ausgeben("speichern/schreiben", speichern, schreiben, "<= 2");
+
+    // sortieren_name/stable_sort and by number. The baseline sorts (key, pointer) pairs built
+    // beforehand and never touches the list; the second figure counts reading the keys out
+    // of the list into the baseline as well, which any sort of the list has to do.
+    std::mt19937 z(99);
+    const auto sortierVergleich = [&](const char* name, const char* nameMitAuslesen,
+                                      std::uint8_t modus, auto schluessel) {
+        using TSchluessel = decltype(schluessel(static_cast<TPersonKnoten*>(nullptr)));
+        std::vector<std::pair<TSchluessel, TPersonKnoten*>> paare;
+        const auto auslesen = [&] {
+            paare.clear();
+            for (TPersonKnoten* k : Knoten()) {
+                paare.emplace_back(schluessel(k), k);
+            }
+        };
+        const auto sortieren = [&] {
+            std::stable_sort(paare.begin(), paare.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        };
+        const double liste = Messen(
+            5, [&] { Mischen(z); }, [&] { Sortieren(modus); });
+        const double nurSortieren = Messen(
+            5,
+            [&] {
+                Mischen(z);
+                auslesen();
+            },
+            sortieren);
+        const double mitAuslesen = Messen(
+            5, [&] { Mischen(z); },
+            [&] {
+                auslesen();
+                sortieren();
+            });
+        Ausgeben(name, liste, nurSortieren, "<= 2");
+        Ausgeben(nameMitAuslesen, liste, mitAuslesen, "(for comparison)");
+        return liste;
+    };
+    const double nameSort = sortierVergleich(
+        "sortieren_name/stable_sort", "sortieren_name/auslesen_und_stable_sort", SortierungName,
+        [](TPersonKnoten* k) { return Normalisieren(k->Daten.Name.text()); });
+    const double nummerSort = sortierVergleich(
+        "sortieren_nummer/stable_sort", "sortieren_nummer/auslesen_und_stable_sort",
+        SortierungMatrikelnummer, [](TPersonKnoten* k) { return k->Daten.Matrikelnummer; });
+
+    // sortieren_sortiert/sortieren_zufall: by name, on the same nodes as the random sort, so
+    // the sorted list lies in memory in random order. Then by number on a freshly loaded
+    // collection, where list order and memory order agree, as after every load.
+    Sortieren(SortierungName);
+    const double sortiert = Messen(
+        5, [] {}, [] { Sortieren(SortierungName); });
+    Ausgeben("sortieren_sortiert/sortieren_zufall", sortiert, nameSort, "<= 0.1");
+    ListeLeeren();
+    Laden(sammlung);
+    const double sortiertGeladen = Messen(
+        5, [] {}, [] { Sortieren(SortierungMatrikelnummer); });
+    Ausgeben("sortieren_sortiert_geladen/sortieren_zufall", sortiertGeladen, nummerSort,
+             "(for comparison)");
+
+    // einfuegen_sortiert/durchlauf: the commit path of a new person with "Name" chosen
+    Sortieren(SortierungName);
+    std::mt19937 zn(5);
+    const double einfuegen = Messen(
+        51, [] {},
+        [&] {
+            PersonPuffer = ZufallsPerson(zn, personen / 2);
+            PersonEinfuegen();
+            Sortieren(SortierungName);
+        });
+    long schritte = 0;
+    const double durchlauf = Messen(
+        51, [] {},
+        [&] {
+            ZumAnfang();
+            for (const TPersonKnoten* k = AktuellePerson; k != nullptr; k = k->Nachfolger) {
+                ++schritte;
+            }
+        });
+    Ausgeben("einfuegen_sortiert/durchlauf", einfuegen, durchlauf, "<= 3");
+
+    // speicher/datensaetze, in a fresh process
+    {
+        const std::string befehl = std::string("'") + argv[0] + "' --speicher '" + sammlung + "'";
+        FILE* kind = ::popen(befehl.c_str(), "r");
+        long long wachstum = 0;
+        if (kind == nullptr || std::fscanf(kind, "%lld", &wachstum) != 1) {
+            std::fprintf(stderr, "memory measurement failed\n");
+        }
+        if (kind != nullptr) {
+            ::pclose(kind);
+        }
+        Ausgeben("speicher/datensaetze", static_cast<double>(wachstum),
+                 static_cast<double>(satzbytes), "<= 1.5");
+    }
+
+    // literal/schnell at 10,000 persons
+    ListeLeeren();
+    {
+        const std::string klein = ordner + "/zehntausend.dat";
+        PaarErzeugen(klein, 10000, klausurenJePerson, 3);
+        const double schnellLaden = Messen(
+            3, [] { ListeLeeren(); }, [&] { Laden(klein); });
+        const double literalLaden = Messen(
+            1, [] { ListeLeeren(); },
+            [&] {
+                Quelldatei = klein;
+                LiteralLaden();
+            });
+        Ausgeben("literal/schnell_laden", literalLaden, schnellLaden, ">= 100");
+        // The literal load is quadratic in the persons and the fast one linear, while both
+        // read the same bytes: the ratio grows with the collection.
+        ListeLeeren();
+        const std::string mittel = ordner + "/dreissigtausend.dat";
+        PaarErzeugen(mittel, 30000, klausurenJePerson, 4);
+        const double schnellMittel = Messen(
+            3, [] { ListeLeeren(); }, [&] { Laden(mittel); });
+        const double literalMittel = Messen(
+            1, [] { ListeLeeren(); },
+            [&] {
+                Quelldatei = mittel;
+                LiteralLaden();
+            });
+        Ausgeben("literal/schnell_laden_30000", literalMittel, schnellMittel, "(for comparison)");
+        std::mt19937 zk(11);
+        const double schnellSort = Messen(
+            3, [&] { Mischen(zk); }, [] { Sortieren(SortierungName); });
+        const double literalSort = Messen(
+            1, [&] { Mischen(zk); }, [] { LiteralSortieren(SortierungName); });
+        Ausgeben("literal/schnell_sortieren", literalSort, schnellSort, ">= 100");
+    }
+
+    // wachstum: load, sort by name and save at 100,000 against 10,000
+    ListeLeeren();
+    {
+        const double gross = Runde(ordner, personen, klausurenJePerson);
+        ListeLeeren();
+        const double klein = Runde(ordner, personen / 10, klausurenJePerson);
+        Ausgeben("wachstum", gross, klein, "<= 15");
+    }
+    ListeLeeren();
+    std::fprintf(stderr, "(walk steps %ld)\n", schritte);
+    return 0;
+}
