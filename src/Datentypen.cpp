@@ -6,6 +6,7 @@ TPerson PersonPuffer{};
 TKlausur KlausurPuffer{};
 std::string Quelldatei;
 std::string Zieldatei;
+plattform::TSatzDatei KlausurDatei;
 std::int32_t AnzahlNew = 0;
 std::int32_t AnzahlDispose = 0;
 

@@ -2,6 +2,7 @@
 // Record and node types, and the one set of working state that every module shares.
 
 #include "kern/KurzString.h"
+#include "kern/SatzDatei.h"
 
 #include <array>
 #include <cstdint>
@@ -77,6 +78,8 @@ extern TPerson PersonPuffer;
 extern TKlausur KlausurPuffer;
 extern std::string Quelldatei;
 extern std::string Zieldatei;
+// The exam file, open only while loading or saving.
+extern plattform::TSatzDatei KlausurDatei;
 extern std::int32_t AnzahlNew;     // person nodes allocated since start
 extern std::int32_t AnzahlDispose; // person nodes released since start
 

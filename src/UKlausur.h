@@ -2,6 +2,8 @@
 // The exam chain of the current person. Every operation works on AktuellePerson,
 // AktuelleKlausur and KlausurPuffer; preconditions are the caller's to establish.
 
+#include <string>
+
 struct TNachbarn {
     bool Vorgaenger;
     bool Nachfolger;
@@ -21,3 +23,14 @@ void NaechsteKlausur();
 TNachbarn KlausurNachbarn();
 void KlausurLoeschen();
 void KlausurenLoeschen();
+
+// The exam file (KlausurDatei) holds, for each person in turn, its exams and an end record.
+// Both read or write one such group for the current person, from where the previous group
+// ended, with AktuelleKlausur as their cursor; both return false on an input/output failure.
+// KlausurenLesen inserts each exam read through KlausurPuffer, which afterwards holds the last
+// record read.
+bool KlausurenLesen();
+bool KlausurenSchreiben();
+// The exam file's name for a person file's name: its last four characters replaced by
+// ".kls", or ".kls" appended when it has fewer. Names are UTF-8; a character is never split.
+std::string KlsDateiname(const std::string& personDatei);

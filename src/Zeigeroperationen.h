@@ -26,6 +26,13 @@ void PersonEinfuegen();
 void PersonLoeschen();
 void ListeLeeren();
 
+// Loads the pair named by Quelldatei; saves the list under Zieldatei. Both show their own
+// messages and return whether the whole pair was read or written. A failure changes nothing:
+// a failed load leaves the list, cursors and buffers as they were, a failed save leaves the
+// files on disk as they were.
+bool Laden();
+bool Speichern();
+
 // Sort key of a family name (Windows-1252 bytes): a-z upper-cased, the accented capitals
 // of the table folded to their base letter, ß spelled "SS". Compared as unsigned bytes.
 std::string Normalisieren(std::string_view text);

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Builds the fuzz target with clang in a build folder of its own and runs it for a while over
+# a copy of the seed corpus. Fails when the build fails or the fuzzer finds a fault.
+#   kurzlauf.sh QUELLORDNER BAUORDNER [SEKUNDEN]
+set -eu
+quelle=$1
+bau=$2
+sekunden=${3:-30}
+
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "clang++ fehlt (werkzeuge/pakete installiert es)" >&2
+    exit 1
+fi
+CXX=clang++ cmake -S "$quelle" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKARTEIWART_GUI=OFF -DKARTEIWART_FUZZ=ON >/dev/null
+cmake --build "$bau" --target fuzz_laden
+
+# The files of each load live in a folder of their own, in memory where possible, since
+# every save syncs its files.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then basis=/dev/shm; else basis=${TMPDIR:-/tmp}; fi
+KARTEIWART_FUZZ_ORDNER=$(mktemp -d "$basis/karteiwart-fuzz-XXXXXX")
+export KARTEIWART_FUZZ_ORDNER
+trap 'rm -rf "$KARTEIWART_FUZZ_ORDNER"' EXIT INT TERM
+
+# New inputs go to the first folder; the committed seeds stay as they are.
+mkdir -p "$bau/korpus" "$bau/funde"
+"$bau/fuzz/fuzz_laden" -max_total_time="$sekunden" -print_final_stats=1 \
+    -artifact_prefix="$bau/funde/" "$bau/korpus" "$quelle/fuzz/korpus"

@@ -1,0 +1,299 @@
+#include "SatzDatei.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plattform {
+
+namespace {
+
+// Written records are passed on in blocks of this size at the latest.
+constexpr std::size_t Puffergroesse = 64 * 1024;
+
+struct TEinspeisung {
+    bool aktiv = false;
+    std::int64_t position = 0;
+    bool dauerhaft = false;
+    std::vector<const char*> protokoll;
+};
+
+TEinspeisung& Einspeisung() {
+    static TEinspeisung einspeisung;
+    return einspeisung;
+}
+
+[[noreturn]] void Fehler(const char* was, const std::string& name, int fehlernummer) {
+    throw EEAFehler(std::string(was) + " '" + name + "': " + std::strerror(fehlernummer),
+                    fehlernummer);
+}
+
+} // namespace
+
+void EAFehlerEinspeisen(std::int64_t position, bool dauerhaft) {
+    auto& e = Einspeisung();
+    e.aktiv = true;
+    e.position = position;
+    e.dauerhaft = dauerhaft;
+    e.protokoll.clear();
+}
+
+void EAEinspeisungBeenden() {
+    Einspeisung() = TEinspeisung{};
+}
+
+std::vector<std::string> EAOperationen() {
+    const auto& protokoll = Einspeisung().protokoll;
+    return {protokoll.begin(), protokoll.end()};
+}
+
+void EAPruefpunkt(const char* art) {
+    auto& e = Einspeisung();
+    if (!e.aktiv) {
+        return;
+    }
+    e.protokoll.push_back(art);
+    const auto n = static_cast<std::int64_t>(e.protokoll.size());
+    if (e.position > 0 && (n == e.position || (e.dauerhaft && n > e.position))) {
+        throw EEAFehler(std::string("eingespeister Fehler bei ") + art);
+    }
+}
+
+TSatzDatei::~TSatzDatei() {
+    Verwerfen();
+}
+
+void TSatzDatei::Zuordnen(std::string name) {
+    name_ = std::move(name);
+}
+
+void TSatzDatei::NichtOffen(const char* was) const {
+    throw EEAFehler(std::string(was) + " '" + name_ + "': Datei nicht geöffnet", EBADF);
+}
+
+void TSatzDatei::OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, const char* was) {
+    if (satzgroesse == 0) {
+        throw std::invalid_argument("Satzgröße 0");
+    }
+    Verwerfen();
+    EAPruefpunkt(was);
+    if (name_.empty()) {
+        Fehler(was, name_, ENOENT);
+    }
+    // Not blocking: a name that turns out to be a pipe or a device must not hang the program.
+    const int fd = ::open(name_.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                          static_cast<mode_t>(modus));
+    if (fd < 0) {
+        Fehler(was, name_, errno);
+    }
+    fd_ = fd;
+    satzgroesse_ = satzgroesse;
+    position_ = 0;
+}
+
+void TSatzDatei::Oeffnen(std::size_t satzgroesse) {
+    OeffnenMit(O_RDWR, 0, satzgroesse, "oeffnen");
+}
+
+void TSatzDatei::Anlegen(std::size_t satzgroesse) {
+    OeffnenMit(O_RDWR | O_CREAT | O_TRUNC, 0666, satzgroesse, "anlegen");
+}
+
+void TSatzDatei::NeuAnlegen(std::size_t satzgroesse, unsigned modus) {
+    OeffnenMit(O_RDWR | O_CREAT | O_EXCL, modus, satzgroesse, "anlegen");
+}
+
+void TSatzDatei::Lesen(std::span<unsigned char> satz) {
+    if (satz.size() != satzgroesse_) {
+        throw std::invalid_argument("Satz hat nicht die Satzgröße der Datei");
+    }
+    if (!Offen()) {
+        NichtOffen("lesen");
+    }
+    EAPruefpunkt("lesen");
+    PufferSchreiben();
+    std::size_t gelesen = 0;
+    while (gelesen < satz.size()) {
+        const ssize_t n = ::read(fd_, satz.data() + gelesen, satz.size() - gelesen);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            Fehler("lesen", name_, errno);
+        }
+        if (n == 0) {
+            throw EEAFehler("lesen '" + name_ + "': Dateiende mitten im Satz");
+        }
+        gelesen += static_cast<std::size_t>(n);
+        position_ += n;
+    }
+}
+
+void TSatzDatei::Schreiben(std::span<const unsigned char> satz) {
+    if (satz.size() != satzgroesse_) {
+        throw std::invalid_argument("Satz hat nicht die Satzgröße der Datei");
+    }
+    if (!Offen()) {
+        NichtOffen("schreiben");
+    }
+    EAPruefpunkt("schreiben");
+    puffer_.insert(puffer_.end(), satz.begin(), satz.end());
+    position_ += static_cast<std::int64_t>(satz.size());
+    if (puffer_.size() >= Puffergroesse) {
+        PufferSchreiben();
+    }
+}
+
+void TSatzDatei::PufferSchreiben() {
+    std::size_t geschrieben = 0;
+    while (geschrieben < puffer_.size()) {
+        const ssize_t n = ::write(fd_, puffer_.data() + geschrieben, puffer_.size() - geschrieben);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            // What did not reach the file is lost; the file is in error from now on.
+            const int fehlernummer = n < 0 ? errno : ENOSPC;
+            puffer_.clear();
+            Fehler("schreiben", name_, fehlernummer);
+        }
+        geschrieben += static_cast<std::size_t>(n);
+    }
+    puffer_.clear();
+}
+
+bool TSatzDatei::Ende() {
+    if (!Offen()) {
+        NichtOffen("dateiende");
+    }
+    EAPruefpunkt("dateiende");
+    PufferSchreiben();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        Fehler("dateiende", name_, errno);
+    }
+    return position_ >= st.st_size;
+}
+
+std::int64_t TSatzDatei::Groesse() {
+    if (!Offen()) {
+        NichtOffen("groesse");
+    }
+    EAPruefpunkt("groesse");
+    PufferSchreiben();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        Fehler("groesse", name_, errno);
+    }
+    return st.st_size / static_cast<std::int64_t>(satzgroesse_);
+}
+
+void TSatzDatei::Leeren() {
+    if (!Offen()) {
+        NichtOffen("leeren");
+    }
+    EAPruefpunkt("leeren");
+    PufferSchreiben();
+}
+
+void TSatzDatei::Synchronisieren() {
+    if (!Offen()) {
+        NichtOffen("synchronisieren");
+    }
+    EAPruefpunkt("synchronisieren");
+    PufferSchreiben();
+    if (::fsync(fd_) != 0) {
+        Fehler("synchronisieren", name_, errno);
+    }
+}
+
+void TSatzDatei::RechteSetzen(unsigned modus) {
+    if (!Offen()) {
+        NichtOffen("rechte");
+    }
+    EAPruefpunkt("rechte");
+    if (::fchmod(fd_, static_cast<mode_t>(modus)) != 0) {
+        Fehler("rechte", name_, errno);
+    }
+}
+
+void TSatzDatei::Schliessen() {
+    if (!Offen()) {
+        return;
+    }
+    std::exception_ptr fehler;
+    try {
+        EAPruefpunkt("schliessen");
+        PufferSchreiben();
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    const int fd = std::exchange(fd_, -1);
+    puffer_.clear();
+    position_ = 0;
+    // The descriptor is released whatever close reports; EINTR does not mean a loss.
+    if (::close(fd) != 0 && errno != EINTR && !fehler) {
+        fehler = std::make_exception_ptr(
+            EEAFehler("schliessen '" + name_ + "': " + std::strerror(errno), errno));
+    }
+    if (fehler) {
+        std::rethrow_exception(fehler);
+    }
+}
+
+void TSatzDatei::Verwerfen() noexcept {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    puffer_.clear();
+    position_ = 0;
+}
+
+bool DateiVorhanden(const std::string& name) {
+    struct stat st {};
+    return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void Umbenennen(const std::string& alt, const std::string& neu) {
+    EAPruefpunkt("umbenennen");
+    if (::rename(alt.c_str(), neu.c_str()) != 0) {
+        Fehler("umbenennen", alt + "' -> '" + neu, errno);
+    }
+}
+
+void Verknuepfen(const std::string& alt, const std::string& neu) {
+    EAPruefpunkt("verknuepfen");
+    if (::link(alt.c_str(), neu.c_str()) != 0) {
+        Fehler("verknuepfen", alt + "' -> '" + neu, errno);
+    }
+}
+
+void OrdnerSynchronisieren(const std::string& ordner) {
+    EAPruefpunkt("ordner-synchronisieren");
+    const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        Fehler("ordner-synchronisieren", ordner, errno);
+    }
+    // EINVAL: the file system keeps no folder data of its own to sync.
+    const int fehlernummer = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    if (fehlernummer != 0) {
+        Fehler("ordner-synchronisieren", ordner, fehlernummer);
+    }
+}
+
+bool Entfernen(const std::string& name) noexcept {
+    return ::unlink(name.c_str()) == 0;
+}
+
+bool ZurueckUmbenennen(const std::string& alt, const std::string& neu) noexcept {
+    return ::rename(alt.c_str(), neu.c_str()) == 0;
+}
+
+} // namespace plattform

@@ -1,0 +1,111 @@
+#pragma once
+// Record-oriented file access over POSIX: files of fixed-size records, opened, created,
+// read and written one whole record at a time. Every failure is the one input/output
+// failure, EEAFehler, which is the only kind the loading and saving code catches.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace plattform {
+
+class EEAFehler : public std::runtime_error {
+public:
+    explicit EEAFehler(const std::string& text, int fehlernummer = 0)
+        : std::runtime_error(text)
+        , fehlernummer_(fehlernummer) {}
+    // The system's errno, 0 when the failure did not come from the system.
+    int Fehlernummer() const { return fehlernummer_; }
+
+private:
+    int fehlernummer_;
+};
+
+class TSatzDatei {
+public:
+    TSatzDatei() = default;
+    ~TSatzDatei(); // closes quietly, without writing what is still buffered
+    TSatzDatei(const TSatzDatei&) = delete;
+    TSatzDatei& operator=(const TSatzDatei&) = delete;
+
+    // Binds the file to a name; the name is used by the next Oeffnen or Anlegen.
+    void Zuordnen(std::string name);
+    const std::string& Name() const { return name_; }
+    bool Offen() const { return fd_ >= 0; }
+
+    // Opens the existing file for reading and writing, so a write-protected file fails too.
+    void Oeffnen(std::size_t satzgroesse);
+    // Creates the file or truncates an existing one to zero length.
+    void Anlegen(std::size_t satzgroesse);
+    // Creates the file; fails when the name exists already. `modus` as for open(2).
+    void NeuAnlegen(std::size_t satzgroesse, unsigned modus);
+
+    // Transfers exactly one record; `satz` must be one record long. Reading fails when
+    // fewer bytes remain.
+    void Lesen(std::span<unsigned char> satz);
+    // Written records are buffered; Leeren, Synchronisieren and Schliessen pass them on.
+    void Schreiben(std::span<const unsigned char> satz);
+
+    // True when no byte is left to read.
+    bool Ende();
+    // Size in whole records of the record size used at opening.
+    std::int64_t Groesse();
+
+    // Passes every buffered record to the system and checks that all of it was taken.
+    void Leeren();
+    // Leeren, then has the system put the file's data on the device.
+    void Synchronisieren();
+    // Sets the permission bits of the open file.
+    void RechteSetzen(unsigned modus);
+    // Writes what is buffered and closes. The file is closed afterwards even when this fails.
+    void Schliessen();
+    // Closes without writing what is buffered and without failing; for clean-up after a
+    // failure. Not counted by the test seam.
+    void Verwerfen() noexcept;
+
+private:
+    void OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, const char* was);
+    void PufferSchreiben();
+    void NichtOffen(const char* was) const;
+
+    std::string name_;
+    int fd_ = -1;
+    std::size_t satzgroesse_ = 1;
+    std::int64_t position_ = 0; // in bytes, what is buffered included
+    std::vector<unsigned char> puffer_;
+};
+
+// True when `name` denotes an existing file, not a folder or other kind of node.
+bool DateiVorhanden(const std::string& name);
+
+// Renames `alt` to `neu`, replacing `neu` if it exists.
+void Umbenennen(const std::string& alt, const std::string& neu);
+// Gives the file `alt` the further name `neu`, which must not exist.
+void Verknuepfen(const std::string& alt, const std::string& neu);
+// Has the system put the folder's entries on the device.
+void OrdnerSynchronisieren(const std::string& ordner);
+// Removes the name; false when that failed. For clean-up; not counted by the test seam.
+bool Entfernen(const std::string& name) noexcept;
+// Renames without failing and without being counted; for putting things back after a failure.
+bool ZurueckUmbenennen(const std::string& alt, const std::string& neu) noexcept;
+
+// Test seam. Every operation above that can fail counts as one position, in the order of
+// the calls: opening and creating, each record read or written, each end-of-file test and
+// size query, each flush, sync, change of rights and close, each rename, link and folder
+// sync. Clean-up after a failure is not counted.
+//
+// From the call on, the operations are counted and the `position`-th of them fails with
+// EEAFehler before it does anything; with `dauerhaft`, every later one fails too. Position 0
+// only counts. Each call starts counting afresh; EAEinspeisungBeenden stops it all.
+void EAFehlerEinspeisen(std::int64_t position, bool dauerhaft = false);
+void EAEinspeisungBeenden();
+// Called by every counted operation of this layer before it acts.
+void EAPruefpunkt(const char* art);
+// The kind of each operation counted so far, in order ("anlegen", "schreiben", "leeren",
+// "umbenennen", ...).
+std::vector<std::string> EAOperationen();
+
+} // namespace plattform

@@ -1,0 +1,116 @@
+#include "Dateiformat.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+// Field offsets of the person record.
+constexpr std::size_t PMatrikelnummer = 0;
+constexpr std::size_t PName = 4;
+constexpr std::size_t PVorname = 35;
+constexpr std::size_t PStrasseHausnr = 66;
+constexpr std::size_t PPLZ = 97;
+constexpr std::size_t PWohnort = 108;
+constexpr std::size_t PTelefonnummer = 139;
+constexpr std::size_t PEMail = 170;
+constexpr std::size_t PFachrichtung = 201;
+constexpr std::size_t PVerwaltungssemester = 202;
+constexpr std::size_t PFachsemester = 203;
+
+// Field offsets of the exam record; 31 and 41 to 43 are filler.
+constexpr std::size_t KFachname = 0;
+constexpr std::size_t KDatum = 32;
+constexpr std::size_t KPunkte = 40;
+
+void GanzzahlSchreiben(unsigned char* feld, std::uint64_t wert, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) {
+        feld[i] = static_cast<unsigned char>(wert >> (8 * i));
+    }
+}
+
+std::uint64_t GanzzahlLesen(const unsigned char* feld, std::size_t bytes) {
+    std::uint64_t wert = 0;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        wert |= static_cast<std::uint64_t>(feld[i]) << (8 * i);
+    }
+    return wert;
+}
+
+// Only the significant characters are written; the rest of the field stays zero.
+template <std::uint8_t K>
+void TextSchreiben(unsigned char* feld, const plattform::TKurzString<K>& text) {
+    const auto zeichen = text.text();
+    feld[0] = static_cast<unsigned char>(zeichen.size());
+    std::copy(zeichen.begin(), zeichen.end(), feld + 1);
+}
+
+template <std::uint8_t K>
+void TextLesen(const unsigned char* feld, plattform::TKurzString<K>& text) {
+    const std::size_t laenge = std::min<std::size_t>(feld[0], K);
+    text.Laenge = static_cast<std::uint8_t>(laenge);
+    text.Zeichen.fill('\0');
+    std::copy_n(feld + 1, laenge, text.Zeichen.begin());
+}
+
+} // namespace
+
+TPersonBild PersonBild(const TPerson& person) {
+    TPersonBild bild{};
+    GanzzahlSchreiben(bild.data() + PMatrikelnummer,
+                      static_cast<std::uint32_t>(person.Matrikelnummer), 4);
+    TextSchreiben(bild.data() + PName, person.Name);
+    TextSchreiben(bild.data() + PVorname, person.Vorname);
+    TextSchreiben(bild.data() + PStrasseHausnr, person.StrasseHausnr);
+    TextSchreiben(bild.data() + PPLZ, person.PLZ);
+    TextSchreiben(bild.data() + PWohnort, person.Wohnort);
+    TextSchreiben(bild.data() + PTelefonnummer, person.Telefonnummer);
+    TextSchreiben(bild.data() + PEMail, person.EMail);
+    bild[PFachrichtung] = person.Fachrichtung;
+    bild[PVerwaltungssemester] = person.Verwaltungssemester;
+    bild[PFachsemester] = person.Fachsemester;
+    return bild;
+}
+
+TPerson PersonAusBild(const TPersonBild& bild) {
+    TPerson person{};
+    person.Matrikelnummer = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(GanzzahlLesen(bild.data() + PMatrikelnummer, 4)));
+    TextLesen(bild.data() + PName, person.Name);
+    TextLesen(bild.data() + PVorname, person.Vorname);
+    TextLesen(bild.data() + PStrasseHausnr, person.StrasseHausnr);
+    TextLesen(bild.data() + PPLZ, person.PLZ);
+    TextLesen(bild.data() + PWohnort, person.Wohnort);
+    TextLesen(bild.data() + PTelefonnummer, person.Telefonnummer);
+    TextLesen(bild.data() + PEMail, person.EMail);
+    person.Fachrichtung = bild[PFachrichtung];
+    person.Verwaltungssemester = bild[PVerwaltungssemester];
+    person.Fachsemester = bild[PFachsemester];
+    return person;
+}
+
+TKlausurBild KlausurBild(const TKlausur& klausur) {
+    TKlausurBild bild{};
+    TextSchreiben(bild.data() + KFachname, klausur.Fachname);
+    GanzzahlSchreiben(bild.data() + KDatum,
+                      std::bit_cast<std::uint64_t>(static_cast<double>(klausur.Datum)), 8);
+    bild[KPunkte] = klausur.Punkte;
+    return bild;
+}
+
+TKlausur KlausurAusBild(const TKlausurBild& bild) {
+    TKlausur klausur{};
+    TextLesen(bild.data() + KFachname, klausur.Fachname);
+    klausur.Datum = std::bit_cast<double>(GanzzahlLesen(bild.data() + KDatum, 8));
+    klausur.Punkte = bild[KPunkte];
+    return klausur;
+}
+
+TKlausurBild Endesatz() {
+    return TKlausurBild{};
+}
+
+bool IstEndesatz(const TKlausurBild& bild) {
+    return bild[KFachname] == 0;
+}

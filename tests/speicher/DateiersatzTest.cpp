@@ -1,0 +1,146 @@
+#include "kern/Dateiersatz.h"
+#include "Kindprozess.h"
+#include "Testordner.h"
+#include "kern/SatzDatei.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using plattform::EEAFehler;
+using plattform::TDateiersatz;
+using plattform::TSatzDatei;
+using TSatz = std::array<unsigned char, 2>;
+using TNamen = std::vector<std::string>;
+
+class DateiersatzTest : public ::testing::Test {
+protected:
+    void TearDown() override { plattform::EAEinspeisungBeenden(); }
+
+    // Writes `a` and `b` (one record each) to replace the two targets.
+    void ZweiErsetzen(const std::string& zielA, const std::string& zielB, TSatz a, TSatz b) {
+        TSatzDatei dateiA;
+        TSatzDatei dateiB;
+        TDateiersatz ersatzA(dateiA, zielA);
+        TDateiersatz ersatzB(dateiB, zielB);
+        ersatzA.Anlegen(2);
+        ersatzB.Anlegen(2);
+        dateiA.Schreiben(a);
+        dateiB.Schreiben(b);
+        TDateiersatz* const beide[] = {&ersatzA, &ersatzB};
+        plattform::Einsetzen(beide);
+    }
+
+    unsigned Rechte(const std::string& name) {
+        struct stat st {};
+        ::stat(name.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+
+    TTestordner ordner;
+};
+
+TEST_F(DateiersatzTest, ErsetztBeideUndLaesstNichtsZurueck) {
+    DateiSchreiben(ordner.pfad("a"), {9, 9, 9});
+    ZweiErsetzen(ordner.pfad("a"), ordner.pfad("b"), {1, 2}, {3, 4});
+    EXPECT_EQ(DateiLesen(ordner.pfad("a")), (TBytes{1, 2}));
+    EXPECT_EQ(DateiLesen(ordner.pfad("b")), (TBytes{3, 4}));
+    EXPECT_EQ(ordner.eintraege(), (TNamen{"a", "b"}));
+}
+
+TEST_F(DateiersatzTest, RechteDerAltenDateiBleibenNeueDateiWieGewohnt) {
+    DateiSchreiben(ordner.pfad("a"), {9});
+    ::chmod(ordner.pfad("a").c_str(), 0640);
+    const mode_t vorher = ::umask(022);
+    ZweiErsetzen(ordner.pfad("a"), ordner.pfad("b"), {1, 2}, {3, 4});
+    ::umask(vorher);
+    EXPECT_EQ(Rechte(ordner.pfad("a")), 0640u);
+    EXPECT_EQ(Rechte(ordner.pfad("b")), 0644u);
+}
+
+TEST_F(DateiersatzTest, SymbolischeVerknuepfungWirdDurchschrieben) {
+    ::mkdir(ordner.pfad("echt").c_str(), 0755);
+    DateiSchreiben(ordner.pfad("echt/a"), {9});
+    ::symlink("echt/a", ordner.pfad("verweis").c_str());
+    ZweiErsetzen(ordner.pfad("verweis"), ordner.pfad("b"), {1, 2}, {3, 4});
+    EXPECT_TRUE(std::filesystem::is_symlink(ordner.pfad("verweis")));
+    EXPECT_EQ(DateiLesen(ordner.pfad("echt/a")), (TBytes{1, 2}));
+    EXPECT_EQ(ordner.eintraege(), (TNamen{"b", "echt", "verweis"}));
+}
+
+TEST_F(DateiersatzTest, UngeeigneteZieleBleibenUnberuehrt) {
+    DateiSchreiben(ordner.pfad("a"), {9});
+    ::mkdir(ordner.pfad("ordner").c_str(), 0755);
+    ::mkfifo(ordner.pfad("rohr").c_str(), 0644);
+    ::symlink("a", ordner.pfad("auch-a").c_str());
+    struct Fall {
+        std::string zielA;
+        std::string zielB;
+    };
+    const std::vector<Fall> faelle = {
+        {ordner.pfad("ordner"), ordner.pfad("b")},
+        {ordner.pfad("b"), ordner.pfad("ordner")},
+        {ordner.pfad("rohr"), ordner.pfad("b")},
+        {ordner.pfad("a"), ordner.pfad("a")},
+        {ordner.pfad("auch-a"), ordner.pfad("a")},
+        {ordner.pfad("fehlt/a"), ordner.pfad("b")},
+        {"", ordner.pfad("b")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zielA + " / " + f.zielB);
+        EXPECT_THROW(ZweiErsetzen(f.zielA, f.zielB, {1, 2}, {3, 4}), EEAFehler);
+        EXPECT_EQ(ordner.eintraege(), (TNamen{"a", "auch-a", "ordner", "rohr"}));
+        EXPECT_EQ(DateiLesen(ordner.pfad("a")), TBytes{9});
+    }
+}
+
+TEST_F(DateiersatzTest, SchreibgeschuetztesZielBleibtGeschuetzt) {
+    // A rename would replace a write-protected file in a writable folder; the protection must
+    // win, as it would when the file were written in place.
+    DateiSchreiben(ordner.pfad("a"), {9});
+    const auto ergebnis = OhneRootRechte(
+        [&](unsigned uid, unsigned gid) {
+            if (::chown(ordner.pfad().c_str(), uid, gid) != 0 ||
+                ::chown(ordner.pfad("a").c_str(), uid, gid) != 0 ||
+                ::chmod(ordner.pfad("a").c_str(), 0444) != 0) {
+                throw std::runtime_error("Rechte nicht zu setzen");
+            }
+        },
+        [&] {
+            try {
+                ZweiErsetzen(ordner.pfad("a"), ordner.pfad("b"), {1, 2}, {3, 4});
+                return std::string("ersetzt");
+            } catch (const EEAFehler&) {
+                return std::string("abgelehnt");
+            }
+        });
+    if (ergebnis.uebersprungen) {
+        GTEST_SKIP() << ergebnis.bericht;
+    }
+    EXPECT_EQ(ergebnis.bericht, "abgelehnt");
+    EXPECT_EQ(DateiLesen(ordner.pfad("a")), TBytes{9});
+    EXPECT_EQ(ordner.eintraege(), TNamen{"a"});
+}
+
+TEST_F(DateiersatzTest, AbbruchVorDemEinsetzenRaeumtAuf) {
+    DateiSchreiben(ordner.pfad("a"), {9});
+    {
+        TSatzDatei datei;
+        TDateiersatz ersatz(datei, ordner.pfad("a"));
+        ersatz.Anlegen(2);
+        datei.Schreiben(TSatz{1, 2});
+        EXPECT_EQ(ordner.eintraege().size(), 2u) << "die neue Datei liegt neben dem Ziel";
+    }
+    EXPECT_EQ(ordner.eintraege(), TNamen{"a"});
+    EXPECT_EQ(DateiLesen(ordner.pfad("a")), TBytes{9});
+}
+
+} // namespace
