@@ -2,9 +2,11 @@
 
 #include "Invarianten.h"
 #include "UKlausur.h"
+#include "Zeigeroperationen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 void Fenstertest::SetUp() {
@@ -54,4 +56,22 @@ void Fenstertest::eintippen(QWidget& feld, const QString& text) {
     QTest::keyClick(&feld, Qt::Key_Delete);
     QTest::keyClick(&feld, Qt::Key_Home);
     Tippen(feld, text);
+}
+
+void Fenstertest::kuerzel(QWidget& feld, Qt::Key taste) {
+    QTest::keyClick(&feld, taste, Qt::AltModifier);
+    QTest::qWait(200);
+}
+
+void Fenstertest::optionKlicken(plattform::TRadioGruppe& gruppe, int index) {
+    QRadioButton* knopf = gruppe.Knopf(index);
+    QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, QPoint(6, knopf->height() / 2));
+}
+
+void Fenstertest::aktuellesZeigen() {
+    PersonLesen();
+    KlausurLesen();
+    Verwaltung->Person_in_Edit();
+    Verwaltung->Klausur_in_Edit();
+    Verwaltung->Navigation_aktualisieren();
 }

@@ -6,6 +6,7 @@
 #include "EingabeMaske.h"
 #include "GuiTesthilfen.h"
 #include "PersonenSuche.h"
+#include "gui/RadioGruppe.h"
 
 #include <QAction>
 #include <QMenu>
@@ -38,6 +39,14 @@ protected:
     bool klicken(QWidget& knopf);
     // Clicks the window's client area at `ort`.
     void flaecheKlicken(QPoint ort);
+
+    // Presses Alt and `taste` in `feld`, as the keyboard accelerator of a button, and waits for
+    // the button, which presses itself with a short delay.
+    void kuerzel(QWidget& feld, Qt::Key taste);
+    // Clicks the option `index` of a radio group on its circle.
+    void optionKlicken(plattform::TRadioGruppe& gruppe, int index);
+    // Shows the current person and the current exam as the window shows them.
+    void aktuellesZeigen();
 
     // Empties a field and types `text` into it, key by key.
     void eintippen(QWidget& feld, const QString& text);
