@@ -4,9 +4,9 @@
 
 set -eu
 
-PROGRAMM=$1
-AUSGABE=$2
-mkdir -p "$AUSGABE"
+PROGRAMM=$(realpath "$1")
+mkdir -p "$2"
+AUSGABE=$(realpath "$2")
 ORDNER=$(mktemp -d)
 XPID=""
 PPID_KARTEIWART=""
@@ -81,7 +81,8 @@ klick_in_flaeche() {
     local fenster=$1 x=$2 y=$3
     eval "$(xdotool getwindowgeometry --shell "$fenster")"
     local menue=$((HEIGHT - 482))
-    xdotool mousemove --sync $((X + x)) $((Y + menue + y)) click 1
+    # --sync would wait forever when the pointer is there already
+    xdotool mousemove $((X + x)) $((Y + menue + y)) sleep 0.1 click 1
 }
 
 mkdir -p "$ORDNER/arbeit"
