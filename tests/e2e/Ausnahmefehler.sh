@@ -12,7 +12,7 @@ import -window root "$AUSGABE/ausnahmefehler.png"
 if xdotool search --name '^Verwaltung$' >/dev/null 2>&1; then
     fehler "das Hauptfenster erschien"
 fi
-xdotool windowfocus --sync "$BOX" key --clearmodifiers Return
+xdotool windowfocus "$BOX" sleep 0.2 key --clearmodifiers Return
 RC=$(ende_abwarten)
 [ "$RC" = 0 ] || fehler "Rückgabewert $RC"
 [ -d "$ORDNER/arbeit/Person.tmp" ] || fehler "der Ordner Person.tmp wurde verändert"

@@ -22,23 +22,39 @@ aufraeumen() {
     rm -rf "$ORDNER"
 }
 trap aufraeumen EXIT
+trap "exit 1" INT TERM
 
 fehler() {
     echo "FEHLER: $*" >&2
     exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY. Two servers starting at the same moment
+# can both offer one display and one of them then goes away: a server counts as up only once
+# it answers, and a server that does not is replaced.
 x_starten() {
     local nummer="$ORDNER/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$nummer" 2>/dev/null &
-    XPID=$!
-    for _ in $(seq 100); do
-        [ -s "$nummer" ] && break
-        sleep 0.1
+    for _ in 1 2 3 4 5; do
+        rm -f "$nummer"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$nummer" 2>/dev/null &
+        XPID=$!
+        for _ in $(seq 100); do
+            [ -s "$nummer" ] && break
+            sleep 0.1
+        done
+        if [ -s "$nummer" ]; then
+            export DISPLAY=":$(cat "$nummer")"
+            sleep 0.2
+            if kill -0 "$XPID" 2>/dev/null && xdpyinfo >/dev/null 2>&1; then
+                return
+            fi
+        fi
+        kill "$XPID" 2>/dev/null || true
+        wait "$XPID" 2>/dev/null || true
+        XPID=""
+        sleep 0.$((RANDOM % 9 + 1))
     done
-    [ -s "$nummer" ] || fehler "Xvfb kam nicht hoch"
-    export DISPLAY=":$(cat "$nummer")"
+    fehler "Xvfb kam nicht hoch"
 }
 
 # Starts the program in the test's folder, in the background.
