@@ -13,7 +13,7 @@ if xdotool search --name '^Verwaltung$' >/dev/null 2>&1; then
     fehler "das Hauptfenster erschien"
 fi
 xdotool windowfocus "$BOX" sleep 0.2 key --clearmodifiers Return
-RC=$(ende_abwarten)
+ende_abwarten
 [ "$RC" = 0 ] || fehler "Rückgabewert $RC"
 [ -d "$ORDNER/arbeit/Person.tmp" ] || fehler "der Ordner Person.tmp wurde verändert"
 echo "1 passed, 0 failed"

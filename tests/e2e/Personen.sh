@@ -137,6 +137,6 @@ cmp "$ORT/kurs.dat" "$ORT/kopie.dat" || fehler "die geladene Liste speichert sic
 cmp "$ORT/kurs.kls" "$ORT/kopie.kls" || fehler "die geladenen Klausuren speichern sich anders"
 
 klick_in_flaeche "$FENSTER" 517 316
-RC=$(ende_abwarten)
+ende_abwarten
 [ "$RC" = 0 ] || fehler "Rückgabewert $RC"
 echo "1 passed, 0 failed"

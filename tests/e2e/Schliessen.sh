@@ -12,7 +12,7 @@ import -window "$FENSTER" "$AUSGABE/verwaltung.png"
 
 # The middle of "&Schließen" (left 472, top 304, 91 x 25).
 klick_in_flaeche "$FENSTER" 517 316
-RC=$(ende_abwarten)
+ende_abwarten
 [ "$RC" = 0 ] || fehler "Rückgabewert $RC"
 [ -f "$ORDNER/arbeit/Person.tmp" ] || fehler "Person.tmp fehlt nach dem Ende"
 [ ! -s "$ORDNER/arbeit/Person.tmp" ] || fehler "Person.tmp ist nicht leer"

@@ -29,14 +29,14 @@ fehler() {
     exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY. Two servers starting at the same moment
-# can both offer one display and one of them then goes away: a server counts as up only once
-# it answers, and a server that does not is replaced.
+# Starts Xvfb on a free display and exports DISPLAY. The server counts as up once it answers
+# (a server that does not is replaced); it must not reset when that check disconnects, or the
+# program would meet it in the middle of its reset.
 x_starten() {
     local nummer="$ORDNER/display"
     for _ in 1 2 3 4 5; do
         rm -f "$nummer"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$nummer" 2>/dev/null &
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$nummer" 2>/dev/null &
         XPID=$!
         for _ in $(seq 100); do
             [ -s "$nummer" ] && break
@@ -76,14 +76,14 @@ fenster_abwarten() {
     echo "$id"
 }
 
-# Waits up to 20 s for the program to end and prints its exit code.
+# Waits up to 20 s for the program to end and sets RC to its exit code. Not to be called in a
+# subshell: only this shell can wait for the program.
 ende_abwarten() {
     for _ in $(seq 200); do
-        if ! kill -0 "$PPID_KARTEIWART" 2>/dev/null; then
-            local rc=0
-            wait "$PPID_KARTEIWART" || rc=$?
+        if ! kill -0 "$PPID_KARTEIWART" 2>/dev/null || [ "$(ps -o stat= -p "$PPID_KARTEIWART")" = Z ]; then
+            RC=0
+            wait "$PPID_KARTEIWART" || RC=$?
             PPID_KARTEIWART=""
-            echo "$rc"
             return
         fi
         sleep 0.1
