@@ -6,9 +6,50 @@
 #include "kern/Meldung.h"
 #include "kern/SatzDatei.h"
 
+#include <cstdint>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace {
+
+// Insertion while loading. The list is built from empty by insertions only, so it stays in
+// number order, and the place that PersonEinordnen finds by walking from the head is known
+// without the walk: before the head when the head's number is greater or equal, otherwise
+// directly behind the last node whose number is not greater. The last node of every number
+// is kept in an index, which makes a load of n persons n log n instead of n squared.
+class TLadeliste {
+public:
+    void Einordnen(const TPerson& person) {
+        const std::int32_t n = person.Matrikelnummer;
+        ++AnzahlNew;
+        auto* neu = new TPersonKnoten{person, nullptr, nullptr, nullptr};
+        if (kopf_ == nullptr || kopf_->Daten.Matrikelnummer >= n) {
+            neu->Nachfolger = kopf_;
+            if (kopf_ != nullptr) {
+                kopf_->Vorgaenger = neu;
+            }
+            kopf_ = neu;
+            letzter_.try_emplace(n, neu); // a group of n that exists keeps its last node
+        } else {
+            // The head's number is smaller, so a group not greater than n exists.
+            auto davor = std::prev(letzter_.upper_bound(n));
+            TPersonKnoten* c = davor->second;
+            neu->Vorgaenger = c;
+            neu->Nachfolger = c->Nachfolger;
+            if (c->Nachfolger != nullptr) {
+                c->Nachfolger->Vorgaenger = neu;
+            }
+            c->Nachfolger = neu;
+            letzter_[n] = neu;
+        }
+        AktuellePerson = neu;
+    }
+
+private:
+    TPersonKnoten* kopf_ = nullptr;
+    std::map<std::int32_t, TPersonKnoten*> letzter_;
+};
 
 enum class TLadeergebnis { Geladen, Formatfehler, Oeffnungsfehler };
 
@@ -20,7 +61,7 @@ struct TKlausurDateiSchliessen {
     ~TKlausurDateiSchliessen() { KlausurDatei.Verwerfen(); }
 };
 
-// Reads the pair into the list reached through AktuellePerson, which is empty at the start.
+// Reads the pair into a new list; AktuellePerson is null at the start.
 TLadeergebnis PaarLesen() {
     TKlausurDateiSchliessen schliessen;
     plattform::TSatzDatei personDatei;
@@ -43,10 +84,11 @@ TLadeergebnis PaarLesen() {
         return TLadeergebnis::Oeffnungsfehler;
     }
 
+    TLadeliste liste;
     while (!personDatei.Ende()) {
         TPersonBild bild{};
         personDatei.Lesen(bild);
-        PersonEinordnen(PersonAusBild(bild));
+        liste.Einordnen(PersonAusBild(bild));
         if (!KlausurenLesen()) {
             return TLadeergebnis::Oeffnungsfehler;
         }

@@ -1,5 +1,6 @@
 #include "SatzDatei.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -93,7 +94,8 @@ void TSatzDatei::OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, 
     }
     fd_ = fd;
     satzgroesse_ = satzgroesse;
-    position_ = 0;
+    lesepuffer_.clear();
+    gelesenImPuffer_ = 0;
 }
 
 void TSatzDatei::Oeffnen(std::size_t satzgroesse) {
@@ -119,18 +121,40 @@ void TSatzDatei::Lesen(std::span<unsigned char> satz) {
     PufferSchreiben();
     std::size_t gelesen = 0;
     while (gelesen < satz.size()) {
-        const ssize_t n = ::read(fd_, satz.data() + gelesen, satz.size() - gelesen);
+        if (gelesenImPuffer_ == lesepuffer_.size() && !Nachlesen()) {
+            throw EEAFehler("lesen '" + name_ + "': Dateiende mitten im Satz");
+        }
+        const std::size_t n =
+            std::min(satz.size() - gelesen, lesepuffer_.size() - gelesenImPuffer_);
+        std::memcpy(satz.data() + gelesen, lesepuffer_.data() + gelesenImPuffer_, n);
+        gelesenImPuffer_ += n;
+        gelesen += n;
+    }
+}
+
+bool TSatzDatei::Nachlesen() {
+    lesepuffer_.resize(Puffergroesse);
+    gelesenImPuffer_ = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, lesepuffer_.data(), lesepuffer_.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
+            lesepuffer_.clear();
             Fehler("lesen", name_, errno);
         }
-        if (n == 0) {
-            throw EEAFehler("lesen '" + name_ + "': Dateiende mitten im Satz");
-        }
-        gelesen += static_cast<std::size_t>(n);
-        position_ += n;
+        lesepuffer_.resize(static_cast<std::size_t>(n));
+        return n > 0;
+    }
+}
+
+void TSatzDatei::VorausGelesenesZurueckgeben() {
+    const auto voraus = static_cast<off_t>(lesepuffer_.size() - gelesenImPuffer_);
+    lesepuffer_.clear();
+    gelesenImPuffer_ = 0;
+    if (voraus > 0 && ::lseek(fd_, -voraus, SEEK_CUR) < 0) {
+        Fehler("schreiben", name_, errno);
     }
 }
 
@@ -142,8 +166,8 @@ void TSatzDatei::Schreiben(std::span<const unsigned char> satz) {
         NichtOffen("schreiben");
     }
     EAPruefpunkt("schreiben");
+    VorausGelesenesZurueckgeben();
     puffer_.insert(puffer_.end(), satz.begin(), satz.end());
-    position_ += static_cast<std::int64_t>(satz.size());
     if (puffer_.size() >= Puffergroesse) {
         PufferSchreiben();
     }
@@ -173,11 +197,10 @@ bool TSatzDatei::Ende() {
     }
     EAPruefpunkt("dateiende");
     PufferSchreiben();
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        Fehler("dateiende", name_, errno);
+    if (gelesenImPuffer_ < lesepuffer_.size()) {
+        return false;
     }
-    return position_ >= st.st_size;
+    return !Nachlesen();
 }
 
 std::int64_t TSatzDatei::Groesse() {
@@ -235,7 +258,8 @@ void TSatzDatei::Schliessen() {
     }
     const int fd = std::exchange(fd_, -1);
     puffer_.clear();
-    position_ = 0;
+    lesepuffer_.clear();
+    gelesenImPuffer_ = 0;
     // The descriptor is released whatever close reports; EINTR does not mean a loss.
     if (::close(fd) != 0 && errno != EINTR && !fehler) {
         fehler = std::make_exception_ptr(
@@ -252,7 +276,8 @@ void TSatzDatei::Verwerfen() noexcept {
         fd_ = -1;
     }
     puffer_.clear();
-    position_ = 0;
+    lesepuffer_.clear();
+    gelesenImPuffer_ = 0;
 }
 
 bool DateiVorhanden(const std::string& name) {

@@ -44,7 +44,7 @@ public:
     void NeuAnlegen(std::size_t satzgroesse, unsigned modus);
 
     // Transfers exactly one record; `satz` must be one record long. Reading fails when
-    // fewer bytes remain.
+    // fewer bytes remain. Records are read ahead in blocks, so a record costs no system call.
     void Lesen(std::span<unsigned char> satz);
     // Written records are buffered; Leeren, Synchronisieren and Schliessen pass them on.
     void Schreiben(std::span<const unsigned char> satz);
@@ -69,13 +69,18 @@ public:
 private:
     void OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, const char* was);
     void PufferSchreiben();
+    // Reads the next block ahead; false at the end of the file.
+    bool Nachlesen();
+    // Gives back what was read ahead, so that writing starts at the logical position.
+    void VorausGelesenesZurueckgeben();
     void NichtOffen(const char* was) const;
 
     std::string name_;
     int fd_ = -1;
     std::size_t satzgroesse_ = 1;
-    std::int64_t position_ = 0; // in bytes, what is buffered included
-    std::vector<unsigned char> puffer_;
+    std::vector<unsigned char> puffer_;     // written, not yet passed on
+    std::vector<unsigned char> lesepuffer_; // read ahead
+    std::size_t gelesenImPuffer_ = 0;       // of lesepuffer_, already handed out
 };
 
 // True when `name` denotes an existing file, not a folder or other kind of node.

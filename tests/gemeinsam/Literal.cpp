@@ -1,7 +1,10 @@
 #include "Literal.h"
 
+#include "Dateiformat.h"
+#include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"
+#include "kern/SatzDatei.h"
 
 #include <string_view>
 
@@ -83,4 +86,43 @@ void LiteralSortieren(std::uint8_t modus) {
         }
     }
     AktuellePerson = gemerkt;
+}
+
+bool LiteralLaden() {
+    ListeLeeren();
+    bool ergebnis = false;
+    plattform::TSatzDatei personDatei;
+    try {
+        personDatei.Zuordnen(Quelldatei);
+        personDatei.Oeffnen(1);
+        if (!plattform::DateiVorhanden(Quelldatei)) {
+            return false;
+        }
+        if (personDatei.Groesse() % static_cast<std::int64_t>(PersonSatzgroesse) != 0) {
+            plattform::MeldungZeigen("Die Datei paßt nicht zum Dateiformat!");
+            personDatei.Schliessen();
+            return false;
+        }
+        personDatei.Schliessen();
+        personDatei.Oeffnen(PersonSatzgroesse);
+        KlausurDatei.Zuordnen(KlsDateiname(Quelldatei));
+        KlausurDatei.Oeffnen(KlausurSatzgroesse);
+        while (!personDatei.Ende()) {
+            TPersonBild bild{};
+            personDatei.Lesen(bild);
+            LiteralPersonEinordnen(PersonAusBild(bild));
+            if (!KlausurenLesen()) {
+                throw plattform::EEAFehler("Klausurdatei zu kurz");
+            }
+        }
+        ZumAnfang();
+        personDatei.Schliessen();
+        KlausurDatei.Schliessen();
+        ergebnis = true;
+    } catch (const plattform::EEAFehler&) {
+        plattform::MeldungZeigen("Öffnen der Datei ist nicht möglich!");
+    }
+    personDatei.Verwerfen();
+    KlausurDatei.Verwerfen();
+    return ergebnis;
 }

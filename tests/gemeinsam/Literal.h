@@ -10,3 +10,6 @@
 
 void LiteralPersonEinordnen(TPerson person);
 void LiteralSortieren(std::uint8_t modus);
+// Loading as first designed: the list is emptied first, every person is inserted with the
+// walk from the head, and a failure leaves what was read so far.
+bool LiteralLaden();

@@ -274,3 +274,48 @@ TEST_F(SatzDateiTest, AufraeumenWirdNieGezaehltUndScheitertNie) {
 }
 
 } // namespace
+
+TEST_F(SatzDateiTest, SaetzeUeberBlockgrenzenHinwegUndDateiendeGenau) {
+    // Records of 204 bytes straddle the read-ahead blocks; every byte must come back in
+    // order, the end must be reported exactly after the last record, and a trailing part
+    // of a record must fail to read.
+    constexpr std::size_t satzgroesse = 204;
+    constexpr std::size_t anzahl = 2000;
+    TBytes inhalt;
+    for (std::size_t i = 0; i < anzahl * satzgroesse; ++i) {
+        inhalt.push_back(static_cast<unsigned char>((i * 7 + i / 251) & 0xFF));
+    }
+    for (const std::size_t rest : {std::size_t{0}, std::size_t{1}, satzgroesse - 1}) {
+        SCOPED_TRACE(rest);
+        TBytes datei = inhalt;
+        datei.insert(datei.end(), rest, 0xAB);
+        TSatzDatei d;
+        d.Zuordnen(Datei("block.dat", datei));
+        d.Oeffnen(satzgroesse);
+        std::vector<unsigned char> satz(satzgroesse);
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            ASSERT_FALSE(d.Ende()) << i;
+            d.Lesen(satz);
+            ASSERT_TRUE(std::equal(satz.begin(), satz.end(),
+                                   inhalt.begin() + static_cast<std::ptrdiff_t>(i * satzgroesse)))
+                << i;
+        }
+        EXPECT_EQ(d.Ende(), rest == 0);
+        if (rest != 0) {
+            EXPECT_THROW(d.Lesen(satz), EEAFehler);
+        }
+        d.Schliessen();
+    }
+}
+
+TEST_F(SatzDateiTest, SchreibenNachDemLesenSetztAnDerGelesenenStelleFort) {
+    TSatzDatei d;
+    d.Zuordnen(Datei("rw.dat", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    d.Oeffnen(4);
+    TSatz satz{};
+    d.Lesen(satz);
+    d.Schreiben(TSatz{0xAA, 0xBB, 0xCC, 0xDD});
+    d.Schliessen();
+    EXPECT_EQ(DateiLesen(ordner.pfad("rw.dat")),
+              (TBytes{1, 2, 3, 4, 0xAA, 0xBB, 0xCC, 0xDD, 9, 10, 11, 12}));
+}
