@@ -3,21 +3,45 @@
 
 #include "Dateioperationen.h"
 #include "Datentypen.h"
+#include "EingabeMaske.h"
+#include "PersonenSuche.h"
 #include "UKlausur.h"
+#include "gui/Anwendung.h"
+#include "gui/Meldungsfenster.h"
+#include "gui/Uebersetzungen.h"
 
-#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 
 int main(int argc, char** argv) {
+    // The platform's own modules come first: a message at start-up needs them.
+    plattform::TAnwendung anwendung(argc, argv);
+    plattform::MeldungsfensterBinden();
+    plattform::DeutscheUebersetzungenLaden(anwendung);
+    // The classic look: captions of group boxes on their frame, as the geometry assumes.
+    if (QStyle* stil = QStyleFactory::create(QStringLiteral("Windows"))) {
+        plattform::TAnwendung::setStyle(stil);
+    }
+
+    // The program's modules: Datentypen, UKlausur, Zeigeroperationen, PersonenSuche and
+    // EingabeMaske, then Dateioperationen. Only UKlausur and Dateioperationen do anything.
     UKlausurStarten();
     if (!DateioperationenStarten()) {
         DatentypenBeenden();
         return 0;
     }
-    {
-        QApplication anwendung(argc, argv);
-        QApplication::exec();
-    }
+
+    Verwaltung = new TVerwaltung;
+    Suche = new TSuche;
+    Verwaltung->show();
+    plattform::TAnwendung::exec();
+
     DateioperationenBeenden();
     DatentypenBeenden();
+    // The platform's end: the windows go last.
+    delete Suche;
+    Suche = nullptr;
+    delete Verwaltung;
+    Verwaltung = nullptr;
     return 0;
 }

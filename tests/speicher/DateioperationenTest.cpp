@@ -70,26 +70,7 @@ TEST_F(DateioperationenTest, OhnePersonTmpSchwererAusnahmefehler) {
     EXPECT_FALSE(TempDatei.Offen());
 }
 
-#ifdef KARTEIWART_PROGRAMM
-TEST_F(DateioperationenTest, ProgrammEndetOhneFensterMitExitcodeNull) {
-    // The program cannot create its scratch file here: it must end by itself, before any
-    // window, with exit code 0, after the message.
-    ASSERT_EQ(::mkdir(ordner.pfad("Person.tmp").c_str(), 0755), 0);
-    const std::string befehl = "cd '" + ordner.pfad() +
-                               "' && QT_QPA_PLATFORM=offscreen timeout 60 '" KARTEIWART_PROGRAMM
-                               "' 2>&1";
-    FILE* programm = ::popen(befehl.c_str(), "r");
-    ASSERT_NE(programm, nullptr);
-    std::string ausgabe;
-    std::array<char, 256> puffer{};
-    while (std::fgets(puffer.data(), puffer.size(), programm) != nullptr) {
-        ausgabe += puffer.data();
-    }
-    const int status = ::pclose(programm);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(ausgabe.find("Schwerer Ausnahmefehler!"), std::string::npos) << ausgabe;
-}
-#endif
+// The real program's start without "Person.tmp" puts up its message box, which only a test in a
+// real X window can answer: tests/e2e/Ausnahmefehler.sh.
 
 } // namespace
