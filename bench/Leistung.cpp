@@ -2,8 +2,10 @@
 // 100,000 persons with 10 exams each, saves it, and measures loading, saving and sorting
 // against plain baselines. Prints one line per figure, "name ratio".
 //
-//   bench/leistung [personen] [ordner]
+//   bench/leistung [personen [ordner [teil...]]]
 //
+// With parts named (laden, speichern, sortieren, einfuegen, speicher, literal, wachstum),
+// only those run.
 // Not a test: the figures depend on the machine. Run it on an otherwise idle machine.
 
 #include "Dateiformat.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -348,8 +351,8 @@ double Runde(const std::string& ordner, int n, int k) {
             sortieren += Sekunden(t2 - t1);
             speichern += Sekunden(t3 - t2);
         });
-    std::fprintf(stderr, "    %d persons: load %.4f, sort %.4f, save %.4f (means)\n", n,
-                 laden / 5, sortieren / 5, speichern / 5);
+    std::fprintf(stderr, "    %d persons: load %.4f, sort %.4f, save %.4f (means)\n", n, laden / 5,
+                 sortieren / 5, speichern / 5);
     return gesamt;
 }
 
@@ -364,17 +367,23 @@ int main(int argc, char** argv) {
     }
     const int personen = argc > 1 ? std::atoi(argv[1]) : 100000;
     std::string ordner;
-    if (argc > 2) {
+    bool eigenerOrdner = false;
+    if (argc > 2 && argv[2][0] != '\0') {
         ordner = argv[2];
     } else {
         char vorlage[] = "/tmp/karteiwart-bench-XXXXXX";
         ordner = ::mkdtemp(vorlage);
+        eigenerOrdner = true;
     }
+    const std::vector<std::string> teile(argv + std::min(argc, 3), argv + argc);
+    const auto teil = [&](std::string_view name) {
+        return teile.empty() || std::find(teile.begin(), teile.end(), name) != teile.end();
+    };
     const int klausurenJePerson = 10;
     std::fprintf(stderr, "%d persons with %d exams each, files in %s\n", personen,
                  klausurenJePerson, ordner.c_str());
 
-    // The collection, loaded once and written with Speichern.
+    // The collection, written with Speichern in number order.
     const std::string erzeugt = ordner + "/erzeugt.dat";
     PaarErzeugen(erzeugt, personen, klausurenJePerson, 1);
     Laden(erzeugt);
@@ -383,119 +392,130 @@ int main(int argc, char** argv) {
     if (!Speichern()) {
         return 1;
     }
-    const long long satzbytes = static_cast<long long>(personen) * 204 +
-                                static_cast<long long>(personen) * (klausurenJePerson + 1) * 44;
-
-    // laden/lesen
-    const double laden = Messen(
-        5, [] { ListeLeeren(); }, [&] { Laden(sammlung); });
-    const double lesen = Messen(
-        5, [] {},
-        [&] {
-            auto a = DateiInhalt(sammlung);
-            auto b = DateiInhalt(KlsDateiname(sammlung));
-            if (a.empty() || b.empty()) {
-                std::exit(1);
-            }
-        });
-    Ausgeben("laden/lesen", laden, lesen, "<= 4");
-
-    // speichern/schreiben
-    const auto personBytes = DateiInhalt(sammlung);
-    const auto klausurBytes = DateiInhalt(KlsDateiname(sammlung));
-    Zieldatei = ordner + "/ziel.dat";
-    const double speichern = Messen(
-        5, [] {}, [] { Speichern(); });
-    const double schreiben = Messen(
-        5, [] {},
-        [&] {
-            BytesSchreiben(ordner + "/roh.dat", personBytes);
-            BytesSchreiben(ordner + "/roh.kls", klausurBytes);
-            OrdnerSync(ordner);
-        });
-    Ausgeben("speichern/schreiben", speichern, schreiben, "<= 2");
-
-    // sortieren_name/stable_sort and by number. The baseline sorts (key, pointer) pairs built
-    // beforehand and never touches the list; the second figure counts reading the keys out
-    // of the list into the baseline as well, which any sort of the list has to do.
-    std::mt19937 z(99);
-    const auto sortierVergleich = [&](const char* name, const char* nameMitAuslesen,
-                                      std::uint8_t modus, auto schluessel) {
-        using TSchluessel = decltype(schluessel(static_cast<TPersonKnoten*>(nullptr)));
-        std::vector<std::pair<TSchluessel, TPersonKnoten*>> paare;
-        const auto auslesen = [&] {
-            paare.clear();
-            for (TPersonKnoten* k : Knoten()) {
-                paare.emplace_back(schluessel(k), k);
-            }
-        };
-        const auto sortieren = [&] {
-            std::stable_sort(paare.begin(), paare.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        };
-        const double liste = Messen(
-            5, [&] { Mischen(z); }, [&] { Sortieren(modus); });
-        const double nurSortieren = Messen(
-            5,
-            [&] {
-                Mischen(z);
-                auslesen();
-            },
-            sortieren);
-        const double mitAuslesen = Messen(
-            5, [&] { Mischen(z); },
-            [&] {
-                auslesen();
-                sortieren();
-            });
-        Ausgeben(name, liste, nurSortieren, "<= 2");
-        Ausgeben(nameMitAuslesen, liste, mitAuslesen, "(for comparison)");
-        return liste;
+    const auto neuGeladen = [&] {
+        ListeLeeren();
+        Laden(sammlung);
     };
-    const double nameSort = sortierVergleich(
-        "sortieren_name/stable_sort", "sortieren_name/auslesen_und_stable_sort", SortierungName,
-        [](TPersonKnoten* k) { return Normalisieren(k->Daten.Name.text()); });
-    const double nummerSort = sortierVergleich(
-        "sortieren_nummer/stable_sort", "sortieren_nummer/auslesen_und_stable_sort",
-        SortierungMatrikelnummer, [](TPersonKnoten* k) { return k->Daten.Matrikelnummer; });
 
-    // sortieren_sortiert/sortieren_zufall: by name, on the same nodes as the random sort, so
-    // the sorted list lies in memory in random order. Then by number on a freshly loaded
-    // collection, where list order and memory order agree, as after every load.
-    Sortieren(SortierungName);
-    const double sortiert = Messen(
-        5, [] {}, [] { Sortieren(SortierungName); });
-    Ausgeben("sortieren_sortiert/sortieren_zufall", sortiert, nameSort, "<= 0.1");
-    ListeLeeren();
-    Laden(sammlung);
-    const double sortiertGeladen = Messen(
-        5, [] {}, [] { Sortieren(SortierungMatrikelnummer); });
-    Ausgeben("sortieren_sortiert_geladen/sortieren_zufall", sortiertGeladen, nummerSort,
-             "(for comparison)");
+    if (teil("laden")) {
+        const double laden = Messen(
+            5, [] { ListeLeeren(); }, [&] { Laden(sammlung); });
+        const double lesen = Messen(
+            5, [] {},
+            [&] {
+                if (DateiInhalt(sammlung).empty() || DateiInhalt(KlsDateiname(sammlung)).empty()) {
+                    std::exit(1);
+                }
+            });
+        Ausgeben("laden/lesen", laden, lesen, "<= 4");
+    }
 
-    // einfuegen_sortiert/durchlauf: the commit path of a new person with "Name" chosen
-    Sortieren(SortierungName);
-    std::mt19937 zn(5);
-    const double einfuegen = Messen(
-        51, [] {},
-        [&] {
-            PersonPuffer = ZufallsPerson(zn, personen / 2);
-            PersonEinfuegen();
-            Sortieren(SortierungName);
-        });
-    long schritte = 0;
-    const double durchlauf = Messen(
-        51, [] {},
-        [&] {
-            ZumAnfang();
-            for (const TPersonKnoten* k = AktuellePerson; k != nullptr; k = k->Nachfolger) {
-                ++schritte;
-            }
-        });
-    Ausgeben("einfuegen_sortiert/durchlauf", einfuegen, durchlauf, "<= 3");
+    if (teil("speichern")) {
+        neuGeladen();
+        const auto personBytes = DateiInhalt(sammlung);
+        const auto klausurBytes = DateiInhalt(KlsDateiname(sammlung));
+        Zieldatei = ordner + "/ziel.dat";
+        const double speichern = Messen(
+            5, [] {}, [] { Speichern(); });
+        const double schreiben = Messen(
+            5, [] {},
+            [&] {
+                BytesSchreiben(ordner + "/roh.dat", personBytes);
+                BytesSchreiben(ordner + "/roh.kls", klausurBytes);
+                OrdnerSync(ordner);
+            });
+        Ausgeben("speichern/schreiben", speichern, schreiben, "<= 2");
+    }
 
-    // speicher/datensaetze, in a fresh process
-    {
+    if (teil("sortieren")) {
+        // The baseline sorts (key, pointer) pairs built beforehand and never touches the list;
+        // the second figure of each counts reading the keys out of the list into the baseline
+        // as well, which any sort of the list has to do.
+        neuGeladen();
+        std::mt19937 z(99);
+        const auto vergleich = [&](const char* name, const char* nameMitAuslesen,
+                                   std::uint8_t modus, auto schluessel) {
+            using TSchluessel = decltype(schluessel(static_cast<TPersonKnoten*>(nullptr)));
+            std::vector<std::pair<TSchluessel, TPersonKnoten*>> paare;
+            const auto auslesen = [&] {
+                paare.clear();
+                for (TPersonKnoten* k : Knoten()) {
+                    paare.emplace_back(schluessel(k), k);
+                }
+            };
+            const auto sortieren = [&] {
+                std::stable_sort(paare.begin(), paare.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+            };
+            const double liste = Messen(
+                5, [&] { Mischen(z); }, [&] { Sortieren(modus); });
+            const double nurSortieren = Messen(
+                5,
+                [&] {
+                    Mischen(z);
+                    auslesen();
+                },
+                sortieren);
+            const double mitAuslesen = Messen(
+                5, [&] { Mischen(z); },
+                [&] {
+                    auslesen();
+                    sortieren();
+                });
+            Ausgeben(name, liste, nurSortieren, "<= 2");
+            Ausgeben(nameMitAuslesen, liste, mitAuslesen, "(for comparison)");
+            return liste;
+        };
+        const double nameZufall = vergleich(
+            "sortieren_name/stable_sort", "sortieren_name/auslesen_und_stable_sort", SortierungName,
+            [](TPersonKnoten* k) { return Normalisieren(k->Daten.Name.text()); });
+        const double nummerZufall = vergleich(
+            "sortieren_nummer/stable_sort", "sortieren_nummer/auslesen_und_stable_sort",
+            SortierungMatrikelnummer, [](TPersonKnoten* k) { return k->Daten.Matrikelnummer; });
+
+        // Sorting a sorted list: by name on the same nodes as the random sort, so that the
+        // sorted list lies in memory in random order; then by number on a freshly loaded
+        // collection, whose list order is its memory order, as after every load.
+        Sortieren(SortierungName);
+        const double sortiert = Messen(
+            5, [] {}, [] { Sortieren(SortierungName); });
+        Ausgeben("sortieren_sortiert/sortieren_zufall", sortiert, nameZufall, "<= 0.1");
+        neuGeladen();
+        const double sortiertGeladen = Messen(
+            5, [] {}, [] { Sortieren(SortierungMatrikelnummer); });
+        Ausgeben("sortieren_sortiert_geladen/sortieren_zufall", sortiertGeladen, nummerZufall,
+                 "(for comparison)");
+    }
+
+    if (teil("einfuegen")) {
+        // The commit path of a new person with "Name" chosen, on the sorted list.
+        neuGeladen();
+        Sortieren(SortierungName);
+        std::mt19937 zn(5);
+        const double einfuegen = Messen(
+            51, [] {},
+            [&] {
+                PersonPuffer = ZufallsPerson(zn, personen / 2);
+                PersonEinfuegen();
+                Sortieren(SortierungName);
+            });
+        long schritte = 0;
+        const double durchlauf = Messen(
+            51, [] {},
+            [&] {
+                ZumAnfang();
+                for (const TPersonKnoten* k = AktuellePerson; k != nullptr; k = k->Nachfolger) {
+                    ++schritte;
+                }
+            });
+        Ausgeben("einfuegen_sortiert/durchlauf", einfuegen, durchlauf, "<= 3");
+        if (schritte == 0) {
+            return 1;
+        }
+    }
+
+    if (teil("speicher")) {
+        // In a fresh process, so that memory freed earlier here does not hide the growth.
         const std::string befehl = std::string("'") + argv[0] + "' --speicher '" + sammlung + "'";
         FILE* kind = ::popen(befehl.c_str(), "r");
         long long wachstum = 0;
@@ -505,13 +525,14 @@ int main(int argc, char** argv) {
         if (kind != nullptr) {
             ::pclose(kind);
         }
+        const long long satzbytes = static_cast<long long>(personen) * 204 +
+                                    static_cast<long long>(personen) * (klausurenJePerson + 1) * 44;
         Ausgeben("speicher/datensaetze", static_cast<double>(wachstum),
                  static_cast<double>(satzbytes), "<= 1.5");
     }
 
-    // literal/schnell at 10,000 persons
-    ListeLeeren();
-    {
+    if (teil("literal")) {
+        ListeLeeren();
         const std::string klein = ordner + "/zehntausend.dat";
         PaarErzeugen(klein, 10000, klausurenJePerson, 3);
         const double schnellLaden = Messen(
@@ -523,8 +544,15 @@ int main(int argc, char** argv) {
                 LiteralLaden();
             });
         Ausgeben("literal/schnell_laden", literalLaden, schnellLaden, ">= 100");
-        // The literal load is quadratic in the persons and the fast one linear, while both
-        // read the same bytes: the ratio grows with the collection.
+        std::mt19937 zk(11);
+        const double schnellSort = Messen(
+            3, [&] { Mischen(zk); }, [] { Sortieren(SortierungName); });
+        const double literalSort = Messen(
+            1, [&] { Mischen(zk); }, [] { LiteralSortieren(SortierungName); });
+        Ausgeben("literal/schnell_sortieren", literalSort, schnellSort, ">= 100");
+
+        // Both loads read the same bytes, but only the literal one is quadratic in the
+        // persons: the ratio grows with the collection.
         ListeLeeren();
         const std::string mittel = ordner + "/dreissigtausend.dat";
         PaarErzeugen(mittel, 30000, klausurenJePerson, 4);
@@ -537,23 +565,18 @@ int main(int argc, char** argv) {
                 LiteralLaden();
             });
         Ausgeben("literal/schnell_laden_30000", literalMittel, schnellMittel, "(for comparison)");
-        std::mt19937 zk(11);
-        const double schnellSort = Messen(
-            3, [&] { Mischen(zk); }, [] { Sortieren(SortierungName); });
-        const double literalSort = Messen(
-            1, [&] { Mischen(zk); }, [] { LiteralSortieren(SortierungName); });
-        Ausgeben("literal/schnell_sortieren", literalSort, schnellSort, ">= 100");
     }
 
-    // wachstum: load, sort by name and save at 100,000 against 10,000
-    ListeLeeren();
-    {
+    if (teil("wachstum")) {
+        ListeLeeren();
         const double gross = Runde(ordner, personen, klausurenJePerson);
         ListeLeeren();
         const double klein = Runde(ordner, personen / 10, klausurenJePerson);
         Ausgeben("wachstum", gross, klein, "<= 15");
     }
     ListeLeeren();
-    std::fprintf(stderr, "(walk steps %ld)\n", schritte);
+    if (eigenerOrdner) {
+        std::filesystem::remove_all(ordner);
+    }
     return 0;
 }

@@ -6,49 +6,99 @@
 #include "kern/Meldung.h"
 #include "kern/SatzDatei.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <iterator>
-#include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
 // Insertion while loading. The list is built from empty by insertions only, so it stays in
-// number order, and the place that PersonEinordnen finds by walking from the head is known
-// without the walk: before the head when the head's number is greater or equal, otherwise
-// directly behind the last node whose number is not greater. The last node of every number
-// is kept in an index, which makes a load of n persons n log n instead of n squared.
+// number order, and where each person ends up follows from the file alone: a person goes
+// before the head when its number is not greater than every number read before it, otherwise
+// behind the last person with its number. So within the persons of one number, those that
+// went before the head come first, the last read first, and the others follow in the order
+// read. The persons are read into nodes of their own and linked once, in that order, at the
+// end; no insertion walks the list.
 class TLadeliste {
 public:
-    void Einordnen(const TPerson& person) {
-        const std::int32_t n = person.Matrikelnummer;
-        ++AnzahlNew;
-        auto* neu = new TPersonKnoten{person, nullptr, nullptr, nullptr};
-        if (kopf_ == nullptr || kopf_->Daten.Matrikelnummer >= n) {
-            neu->Nachfolger = kopf_;
-            if (kopf_ != nullptr) {
-                kopf_->Vorgaenger = neu;
-            }
-            kopf_ = neu;
-            letzter_.try_emplace(n, neu); // a group of n that exists keeps its last node
-        } else {
-            // The head's number is smaller, so a group not greater than n exists.
-            auto davor = std::prev(letzter_.upper_bound(n));
-            TPersonKnoten* c = davor->second;
-            neu->Vorgaenger = c;
-            neu->Nachfolger = c->Nachfolger;
-            if (c->Nachfolger != nullptr) {
-                c->Nachfolger->Vorgaenger = neu;
-            }
-            c->Nachfolger = neu;
-            letzter_[n] = neu;
+    TLadeliste() = default;
+    TLadeliste(const TLadeliste&) = delete;
+    TLadeliste& operator=(const TLadeliste&) = delete;
+
+    // Whatever happens, every node read is linked, so that releasing the list releases it.
+    ~TLadeliste() {
+        if (!verkettet_ && !knoten_.empty()) {
+            Verketten(knoten_);
+            AktuellePerson = knoten_.back();
         }
+    }
+
+    // Allocates the node of the next person read and makes it current, so that its exams
+    // join it; it is not linked yet.
+    void Aufnehmen(const TPerson& person) {
+        // Room first, so that nothing after the allocation can fail.
+        if (knoten_.size() == knoten_.capacity()) {
+            knoten_.reserve(2 * knoten_.size() + 64);
+            platz_.reserve(knoten_.capacity());
+        }
+        auto* neu = new TPersonKnoten{person, nullptr, nullptr, nullptr};
+        ++AnzahlNew;
+        const std::int32_t n = person.Matrikelnummer;
+        const bool vorDenKopf = knoten_.empty() || n <= kleinste_;
+        kleinste_ = knoten_.empty() ? n : std::min(kleinste_, n);
+        const auto index = static_cast<std::uint32_t>(knoten_.size());
+        knoten_.push_back(neu);
+        // Within one number: those before the head, the last read first, then the others.
+        platz_.push_back({n, vorDenKopf ? 0u : 1u, vorDenKopf ? ~index : index, index});
         AktuellePerson = neu;
     }
 
+    // Links all persons in their order and makes the first current.
+    void Abschliessen() {
+        std::sort(platz_.begin(), platz_.end());
+        std::vector<TPersonKnoten*> geordnet;
+        geordnet.reserve(knoten_.size());
+        for (const auto& p : platz_) {
+            geordnet.push_back(knoten_[p.index]);
+        }
+        Verketten(geordnet);
+        verkettet_ = true;
+        AktuellePerson = geordnet.empty() ? nullptr : geordnet.front();
+    }
+
 private:
-    TPersonKnoten* kopf_ = nullptr;
-    std::map<std::int32_t, TPersonKnoten*> letzter_;
+    struct TPlatz {
+        std::int32_t nummer;
+        std::uint32_t gruppe; // 0: went before the head, 1: went behind its number
+        std::uint32_t rang;
+        std::uint32_t index; // into knoten_
+
+        bool operator<(const TPlatz& b) const {
+            return std::tie(nummer, gruppe, rang) < std::tie(b.nummer, b.gruppe, b.rang);
+        }
+    };
+
+    static void Verketten(const std::vector<TPersonKnoten*>& knoten) {
+        TPersonKnoten* vorher = nullptr;
+        for (std::size_t i = 0; i < knoten.size(); ++i) {
+            if (i + 8 < knoten.size()) {
+                __builtin_prefetch(knoten[i + 8], 1);
+            }
+            knoten[i]->Vorgaenger = vorher;
+            knoten[i]->Nachfolger = nullptr;
+            if (vorher != nullptr) {
+                vorher->Nachfolger = knoten[i];
+            }
+            vorher = knoten[i];
+        }
+    }
+
+    std::vector<TPersonKnoten*> knoten_; // in the order read
+    std::vector<TPlatz> platz_;
+    std::int32_t kleinste_ = 0;
+    bool verkettet_ = false;
 };
 
 enum class TLadeergebnis { Geladen, Formatfehler, Oeffnungsfehler };
@@ -88,12 +138,12 @@ TLadeergebnis PaarLesen() {
     while (!personDatei.Ende()) {
         TPersonBild bild{};
         personDatei.Lesen(bild);
-        liste.Einordnen(PersonAusBild(bild));
+        liste.Aufnehmen(PersonAusBild(bild));
         if (!KlausurenLesen()) {
             return TLadeergebnis::Oeffnungsfehler;
         }
     }
-    ZumAnfang();
+    liste.Abschliessen();
     personDatei.Schliessen();
     KlausurDatei.Schliessen();
     return TLadeergebnis::Geladen;
