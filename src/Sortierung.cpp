@@ -52,6 +52,16 @@ unsigned char Schluesselbyte(unsigned char c) {
 
 constexpr unsigned char Eszett = 0xDF;
 
+void NormalisiertAnhaengen(std::string& ziel, std::string_view text) {
+    for (const char zeichen : text) {
+        const auto c = static_cast<unsigned char>(zeichen);
+        ziel += static_cast<char>(Schluesselbyte(c));
+        if (c == Eszett) {
+            ziel += 'S';
+        }
+    }
+}
+
 // The key bytes of a text, one at a time, without building the key.
 class TSchluesselstrom {
 public:
@@ -220,24 +230,38 @@ void NachNummerStabilSortieren(const std::vector<TPersonKnoten*>& knoten) {
 }
 
 void NachNameStabilSortieren(const std::vector<TPersonKnoten*>& knoten) {
-    // Every key is built once, into one block of text.
+    // Every key is built once, into one block of text. Its first eight bytes, read as one
+    // big-endian number with zeros behind a shorter key, decide most comparisons at once;
+    // only when they are equal are the whole keys compared.
     struct TEintrag {
-        std::size_t anfang;
-        std::size_t laenge;
+        std::uint64_t anfangsbytes;
+        std::uint32_t anfang;
+        std::uint32_t laenge;
         TPersonKnoten* knoten;
     };
     std::string schluessel;
+    schluessel.reserve(knoten.size() * 12);
     std::vector<TEintrag> eintraege;
     eintraege.reserve(knoten.size());
     for (std::size_t i = 0; i < knoten.size(); ++i) {
         Vorausladen(knoten, i);
         const std::size_t anfang = schluessel.size();
-        schluessel += Normalisieren(knoten[i]->Daten.Name.text());
-        eintraege.push_back({anfang, schluessel.size() - anfang, knoten[i]});
+        NormalisiertAnhaengen(schluessel, knoten[i]->Daten.Name.text());
+        const std::size_t laenge = schluessel.size() - anfang;
+        std::uint64_t anfangsbytes = 0;
+        for (std::size_t j = 0; j < 8; ++j) {
+            const auto byte = j < laenge ? static_cast<unsigned char>(schluessel[anfang + j]) : 0;
+            anfangsbytes = anfangsbytes << 8 | byte;
+        }
+        eintraege.push_back({anfangsbytes, static_cast<std::uint32_t>(anfang),
+                             static_cast<std::uint32_t>(laenge), knoten[i]});
     }
     const std::string_view alle = schluessel;
     std::stable_sort(eintraege.begin(), eintraege.end(),
                      [alle](const TEintrag& a, const TEintrag& b) {
+                         if (a.anfangsbytes != b.anfangsbytes) {
+                             return a.anfangsbytes < b.anfangsbytes;
+                         }
                          return alle.substr(a.anfang, a.laenge) < alle.substr(b.anfang, b.laenge);
                      });
     Verketten(eintraege);
@@ -263,13 +287,7 @@ template <class Groesser> void SortierenMit(Groesser groesser, bool nachName) {
 std::string Normalisieren(std::string_view text) {
     std::string schluessel;
     schluessel.reserve(text.size() + 2);
-    for (const char zeichen : text) {
-        const auto c = static_cast<unsigned char>(zeichen);
-        schluessel += static_cast<char>(Schluesselbyte(c));
-        if (c == Eszett) {
-            schluessel += 'S';
-        }
-    }
+    NormalisiertAnhaengen(schluessel, text);
     return schluessel;
 }
 
