@@ -1,11 +1,13 @@
-// Seeded random sequences of list and exam operations, run beside a plain model (a vector of
-// persons with vectors of exams and two cursor indices). After every step the lists, the
+// Seeded random sequences of list, exam, save and load operations (loads of damaged pairs
+// among them), run beside a plain model (a vector of persons with vectors of exams and two
+// cursor indices). After every step the lists, the
 // cursors, both buffers and the counters must agree with the model, and the invariants hold.
 //
 // KARTEIWART_MODELL_SCHRITTE sets the number of steps (default 200000; the long run uses
 // 1000000), KARTEIWART_MODELL_SAAT the seed.
 
 #include "Arbeitszustand.h"
+#include "Dateiformat.h"
 #include "Invarianten.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
@@ -16,6 +18,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,6 +83,32 @@ struct TModell {
         } else if (person == static_cast<int>(personen.size())) {
             --person; // the removed one was the last: its predecessor
         }
+    }
+
+    // What a successful load of a pair saved from `gespeichert` leaves: every person inserted
+    // in the saved order, the old list released, the head current, the buffer holding the
+    // last (end) record read; the caller then re-points the exam cursor.
+    void laden(const std::vector<TModellPerson>& gespeichert) {
+        bool hatteKlausuren = false;
+        for (const auto& p : personen) {
+            hatteKlausuren = hatteKlausuren || !p.klausuren.empty();
+        }
+        entfernt += static_cast<std::int32_t>(personen.size());
+        personen.clear();
+        person = -1;
+        for (const auto& p : gespeichert) {
+            einordnen(PersonAusBild(PersonBild(p.daten)));
+            for (const auto& k : p.klausuren) {
+                aktuelle().klausuren.push_back(KlausurAusBild(KlausurBild(k)));
+            }
+        }
+        if (!gespeichert.empty()) {
+            klausurPuffer = KlausurAusBild(Endesatz());
+            person = 0;
+        } else if (hatteKlausuren) {
+            klausurPuffer.Fachname.leeren();
+        }
+        zurErstenKlausur();
     }
 
     void sortieren(bool nachName) {
@@ -172,6 +202,52 @@ class ModellTest : public ArbeitszustandTest {
 protected:
     std::mt19937_64 zufall;
     TModell m;
+    std::filesystem::path ordner;
+    std::vector<TModellPerson> gespeichert; // the collection of the last successful save
+    bool etwasGespeichert = false;
+
+    void SetUp() override {
+        ArbeitszustandTest::SetUp();
+        // Saves sync their files; on a memory file system that costs nothing, which lets the
+        // run save thousands of times.
+        char imSpeicher[] = "/dev/shm/karteiwart-modell-XXXXXX";
+        char aufPlatte[] = "/tmp/karteiwart-modell-XXXXXX";
+        const char* pfad = ::mkdtemp(imSpeicher);
+        ordner = pfad != nullptr ? pfad : ::mkdtemp(aufPlatte);
+    }
+
+    void TearDown() override {
+        std::filesystem::remove_all(ordner);
+        ArbeitszustandTest::TearDown();
+    }
+
+    std::string Pfad(const char* name) const { return (ordner / name).string(); }
+
+    // A pair that a load must refuse: the person file of the last save with a byte more, or
+    // its exam file cut short. Returns how many persons the load reads (and releases again)
+    // before it fails.
+    std::int32_t BeschaedigtesPaarSchreiben() {
+        std::filesystem::copy_file(Pfad("m.dat"), Pfad("kaputt.dat"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(Pfad("m.kls"), Pfad("kaputt.kls"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const auto klsGroesse = std::filesystem::file_size(Pfad("kaputt.kls"));
+        if (Zahl(0, 1) == 0 || klsGroesse == 0) {
+            std::ofstream(Pfad("kaputt.dat"), std::ios::binary | std::ios::app).put('x');
+            return 0;
+        }
+        const auto rest = static_cast<std::uintmax_t>(Zahl(0, static_cast<int>(klsGroesse) - 1));
+        std::filesystem::resize_file(Pfad("kaputt.kls"), rest);
+        // The saved persons in file order are the list order at the save.
+        std::uintmax_t bisHier = 0;
+        for (std::size_t i = 0; i < gespeichert.size(); ++i) {
+            bisHier += 44 * (gespeichert[i].klausuren.size() + 1);
+            if (rest < bisHier) {
+                return static_cast<std::int32_t>(i + 1);
+            }
+        }
+        return static_cast<std::int32_t>(gespeichert.size());
+    }
 
     int Zahl(int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); }
 
@@ -201,7 +277,7 @@ protected:
     // re-pointing of the exam cursor that every caller does after the current person changed.
     void Schritt() {
         const bool leer = m.person < 0;
-        switch (Zahl(0, 17)) {
+        switch (Zahl(0, 20)) {
         case 0: {
             const TPerson p = ZufallsPerson();
             PersonEinordnen(p);
@@ -355,6 +431,40 @@ protected:
         case 17:
             ZurErstenKlausur();
             m.zurErstenKlausur();
+            break;
+        case 18:
+            if (Zahl(0, 3) == 0) {
+                Zieldatei = Pfad("m.dat");
+                rekorder.leeren();
+                const bool ok = Speichern();
+                ASSERT_EQ(ok, !leer);
+                ASSERT_EQ(rekorder.meldungen(), leer ? std::vector<std::string>{"Liste ist leer!"}
+                                                     : std::vector<std::string>{});
+                if (ok) {
+                    gespeichert = m.personen;
+                    etwasGespeichert = true;
+                }
+            }
+            break;
+        case 19:
+            if (etwasGespeichert && Zahl(0, 3) == 0) {
+                Quelldatei = Pfad("m.dat");
+                ASSERT_TRUE(Laden());
+                ZurErstenKlausur();
+                m.laden(gespeichert);
+            }
+            break;
+        case 20:
+            // A damaged pair is refused and changes nothing.
+            if (etwasGespeichert && Zahl(0, 3) == 0) {
+                const std::int32_t gelesen = BeschaedigtesPaarSchreiben();
+                Quelldatei = Pfad("kaputt.dat");
+                rekorder.leeren();
+                ASSERT_FALSE(Laden());
+                ASSERT_EQ(rekorder.meldungen().size(), 1u);
+                m.neu += gelesen;
+                m.entfernt += gelesen;
+            }
             break;
         }
     }
