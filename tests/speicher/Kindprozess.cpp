@@ -104,7 +104,7 @@ TKindergebnis MitEigenemTmpfs(const std::string& ordner, unsigned long bytes,
                 return;
             }
             // Nothing mounted here may reach the test process or the rest of the system.
-            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            if (::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0) {
                 grund = std::string("mount --make-rprivate /: ") + std::strerror(errno);
                 return;
             }
