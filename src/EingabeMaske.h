@@ -33,8 +33,9 @@ public:
     bool Name_pruefen();
     bool Matrikelnummer_pruefen();
 
-    // The exam side.
-    void Edit_in_Klausur();
+    // The exam side. With `gespeichertesDatumBehalten`, a date field that still reads as the
+    // stored date is shown keeps that date, whatever its century or value.
+    void Edit_in_Klausur(bool gespeichertesDatumBehalten = false);
     bool Klausur_pruefen();
 
     // Event handlers.

@@ -1,42 +1,152 @@
+// The exam side of the main window: stepping through the shown person's exams, entering,
+// changing and deleting them.
+
 #include "EingabeMaske.h"
 
-void TVerwaltung::MeIKlausurErfassenClick() {
-    // built with the exam side
+#include "Datentypen.h"
+#include "UKlausur.h"
+#include "gui/Gebietsschema.h"
+#include "gui/MaskenEngine.h"
+#include "gui/Windows1252.h"
+#include "kern/Meldung.h"
+#include "kern/Umwandlung.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr char keinDatensatz[] = "Kein Datensatz zum Bearbeiten verfügbar!";
+constexpr char eingabePruefen[] = "Bitte die Eingabe überprüfen.";
+
+// What the date field reads as while it shows `datum`: the field shows only two digits of the
+// year, and nothing at all for a value outside the calendar.
+QString DatumImFeld(const plattform::TMaskenFeld& feld, double datum) {
+    const plattform::TDatumsformat format = plattform::Datumsformat();
+    plattform::TMaskenEngine maske(feld.vorlage(), QChar::fromLatin1(format.Trenner));
+    maske.TextSetzen(QString::fromStdString(plattform::DatumZuText(datum, format)));
+    return maske.Text();
 }
 
+} // namespace
+
+bool TVerwaltung::Klausur_pruefen() {
+    if (EdFachname->text().isEmpty()) {
+        return false;
+    }
+    // The masked field's text always holds its separators: a blank or incomplete date passes
+    // here and fails when it is converted.
+    if (MaEDatum->Text().isEmpty()) {
+        return false;
+    }
+    const std::int32_t punkte = plattform::TextZuGanzzahl(MaEPunkte->Text().toStdString());
+    return static_cast<std::uint32_t>(punkte) < 101;
+}
+
+void TVerwaltung::Edit_in_Klausur(bool gespeichertesDatumBehalten) {
+    // Everything is converted before anything is stored, so that a text that cannot be
+    // converted leaves the buffer as it was.
+    TKlausur klausur = KlausurPuffer;
+    klausur.Fachname.setzen(plattform::NachWindows1252(EdFachname->text()));
+    const QString datum = MaEDatum->Text();
+    if (!gespeichertesDatumBehalten || datum != DatumImFeld(*MaEDatum, KlausurPuffer.Datum)) {
+        klausur.Datum = plattform::TextZuDatum(datum.toStdString(), plattform::Datumsformat());
+    }
+    klausur.Punkte =
+        static_cast<std::uint8_t>(plattform::TextZuGanzzahl(MaEPunkte->Text().toStdString()));
+    KlausurPuffer = klausur;
+}
+
+void TVerwaltung::MeIKlausurErfassenClick() {
+    if (EdName->text().isEmpty()) {
+        plattform::MeldungZeigen("Wollen Sie nicht lieber eine Person erstellen?");
+        return;
+    }
+    KlausurBox_sperren(false);
+    KlausurBox_leeren();
+    BuKlausurZurueck->setEnabled(false);
+    BuKlausurVor->setEnabled(false);
+    Menue_sperren(true);
+    BuKlausurEinfuegen->setVisible(true);
+    BuKlausurVerwerfen->setVisible(true);
+}
+
+// A subject on screen is not enough: there must be an exam behind it.
 void TVerwaltung::MeIKlausurBearbeitenClick() {
-    // built with the exam side
+    if (EdFachname->text().isEmpty() || KeineKlausur()) {
+        plattform::MeldungZeigen(keinDatensatz);
+        return;
+    }
+    KlausurBox_sperren(false);
+    BuKlausurZurueck->setEnabled(false);
+    BuKlausurVor->setEnabled(false);
+    Menue_sperren(true);
+    BuKlausuraendern->setVisible(true);
+    BuKlausurVerwerfen->setVisible(true);
 }
 
 void TVerwaltung::MeIKlausurLoeschenClick() {
-    // built with the exam side
+    if (EdFachname->text().isEmpty() || KeineKlausur()) {
+        plattform::MeldungZeigen("Fertig!");
+        return;
+    }
+    KlausurLoeschen();
+    KlausurLesen();
+    Klausur_in_Edit();
+    KlausurNavigation_aktualisieren();
 }
 
 void TVerwaltung::BuKlausurEinfuegenClick() {
-    // built with the exam side
+    if (!Klausur_pruefen()) {
+        plattform::MeldungZeigen(eingabePruefen);
+        return;
+    }
+    Edit_in_Klausur();
+    KlausurEinfuegen();
+    BuKlausurEinfuegen->setVisible(false);
+    BuKlausurVerwerfen->setVisible(false);
+    Menue_sperren(false);
+    KlausurBox_sperren(true);
+    KlausurNavigation_aktualisieren();
 }
 
 void TVerwaltung::BuKlausuraendernClick() {
-    // built with the exam side
+    // The person navigation may have moved to a person without exams: there is nothing to
+    // change, and the input stays for the user to take elsewhere or discard.
+    if (KeineKlausur()) {
+        plattform::MeldungZeigen(keinDatensatz);
+        return;
+    }
+    if (!Klausur_pruefen()) {
+        plattform::MeldungZeigen(eingabePruefen);
+        return;
+    }
+    Edit_in_Klausur(true);
+    KlausurSchreiben();
+    BuKlausuraendern->setVisible(false);
+    BuKlausurVerwerfen->setVisible(false);
+    Menue_sperren(false);
+    KlausurBox_sperren(true);
+    KlausurNavigation_aktualisieren();
 }
 
 void TVerwaltung::BuKlausurVerwerfenClick() {
-    // built with the exam side
+    Klausur_in_Edit();
+    BuKlausurEinfuegen->setVisible(false);
+    BuKlausurVerwerfen->setVisible(false);
+    BuKlausuraendern->setVisible(false);
+    Menue_sperren(false);
+    KlausurBox_sperren(true);
+    KlausurNavigation_aktualisieren();
 }
 
 void TVerwaltung::BuKlausurZurueckClick() {
-    // built with the exam side
+    VorherigeKlausur();
+    Klausur_in_Edit();
+    KlausurNavigation_aktualisieren();
 }
 
 void TVerwaltung::BuKlausurVorClick() {
-    // built with the exam side
-}
-
-void TVerwaltung::Edit_in_Klausur() {
-    // built with the exam side
-}
-
-bool TVerwaltung::Klausur_pruefen() {
-    // built with the exam side
-    return false;
+    NaechsteKlausur();
+    Klausur_in_Edit();
+    KlausurNavigation_aktualisieren();
 }

@@ -32,7 +32,7 @@ TDatumsformat DatumsformatAus(const QLocale& gebiet) {
 }
 
 TDatumsformat Datumsformat() {
-    return DatumsformatAus(QLocale::system());
+    return DatumsformatAus(QLocale());
 }
 
 } // namespace plattform

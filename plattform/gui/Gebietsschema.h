@@ -12,7 +12,8 @@ namespace plattform {
 // and ".".
 TDatumsformat DatumsformatAus(const QLocale& gebiet);
 
-// The same for the user's locale.
+// The same for the user's locale: Qt's default locale, which is the system's unless another is
+// set as the default (the window tests set one).
 TDatumsformat Datumsformat();
 
 } // namespace plattform

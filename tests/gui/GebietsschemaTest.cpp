@@ -46,6 +46,18 @@ TEST(Gebietsschema, DasFormatDesBenutzersKommtAusDemSystem) {
     EXPECT_EQ(Datumsformat().Trenner, erwartet.Trenner);
 }
 
+// The window tests choose the locale as Qt's default; the program never sets one.
+TEST(Gebietsschema, EinVoreingestelltesGebietGiltFuerDasFormatDesBenutzers) {
+    const QLocale vorher;
+    for (const char* gebiet : {"en_US", "de_DE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(gebiet)));
+        const TDatumsformat erwartet = DatumsformatAus(QLocale(QString::fromLatin1(gebiet)));
+        EXPECT_EQ(Datumsformat().Kurzformat, erwartet.Kurzformat) << gebiet;
+        EXPECT_EQ(Datumsformat().Trenner, erwartet.Trenner) << gebiet;
+    }
+    QLocale::setDefault(vorher);
+}
+
 TEST(Uebersetzungen, QtsEigeneTexteSprechenDeutsch) {
     auto& anwendung = *QCoreApplication::instance();
     ASSERT_TRUE(DeutscheUebersetzungenLaden(anwendung));
