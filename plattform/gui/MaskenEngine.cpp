@@ -222,6 +222,13 @@ int TMaskenEngine::EinzelnEingeben(int cursor, QChar zeichen) {
         inhalt_[stelle] = Umgeformt(stelle, zeichen);
         return stelle + 1;
     }
+    // A literal right behind the cursor's group of literals: the cursor skipped it a moment
+    // ago, when the position before it was filled, so the key stands for that one.
+    for (int i = cursor - 1; i >= 0 && !Eingabestelle(i); --i) {
+        if (stellen_[static_cast<std::size_t>(i)].literal == zeichen) {
+            return cursor;
+        }
+    }
     // A literal character jumps to behind that literal in the next group of literals.
     stelle = cursor;
     while (stelle < Laenge() && Eingabestelle(stelle)) {

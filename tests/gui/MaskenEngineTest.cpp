@@ -191,6 +191,35 @@ TEST(MaskenEngine, TippenNimmtNurWasDieStelleAnnimmt) {
     }
 }
 
+TEST(MaskenEngine, TastenEinzelnGetipptMitDenLiteralen) {
+    // Each key on its own, the cursor where the previous key left it: a literal typed right
+    // behind the literal that the cursor has just skipped is taken as that one.
+    struct Fall {
+        QString vorlage;
+        QString tasten;
+        QString text;
+    };
+    const Fall faelle[] = {
+        {vorlage::datum, "31.02.05", "31.02.05"},
+        {vorlage::datum, "1.2.03", "1 .2 .03"},
+        {vorlage::datum, "010203", "01.02.03"},
+        {vorlage::plz, "d-12345", "D  -12345  "},
+        {vorlage::plz, "de-1234567", "DE -1234567"},
+        {vorlage::telefon, "+49 (06151) 123", "+49 (06151) 123" + Blanks(20)},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE((fall.vorlage + " '" + fall.tasten + "'").toStdString());
+        TMaskenEngine engine = Engine(fall.vorlage);
+        int cursor = engine.NaechsterHalt(0);
+        for (const QChar taste : fall.tasten) {
+            const int neu = engine.Eingeben(cursor, QString(taste));
+            ASSERT_GE(neu, 0) << QString(taste).toStdString();
+            cursor = neu;
+        }
+        EXPECT_EQ(engine.Text(), fall.text);
+    }
+}
+
 TEST(MaskenEngine, GrossschreibungGiltNurHinterDemPfeil) {
     TMaskenEngine engine = Engine("l>l;1; ");
     EXPECT_EQ(engine.Eingeben(0, "ab"), 2);
