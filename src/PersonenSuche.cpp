@@ -1,8 +1,17 @@
 #include "PersonenSuche.h"
 
+#include "Datentypen.h"
 #include "EingabeMaske.h"
 #include "Fensterschrift.h"
+#include "UKlausur.h"
+#include "Zeigeroperationen.h"
 #include "gui/Fehlerbericht.h"
+#include "kern/Meldung.h"
+#include "kern/Umwandlung.h"
+
+#include <QCloseEvent>
+#include <QHideEvent>
+#include <QTimer>
 
 TSuche* Suche = nullptr;
 
@@ -12,6 +21,7 @@ TSuche::TSuche(QWidget* eltern)
     FensterschriftSetzen(*this);
     // A sizeable tool window with a narrow caption and no system menu or boxes.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Only the first showing puts it here; afterwards it keeps the place the user gave it.
     move(485, 391);
     connect(BuSuchen, &QPushButton::clicked, this,
             [this] { plattform::Behandelt([this] { BuSuchenClick(); }); });
@@ -20,13 +30,69 @@ TSuche::TSuche(QWidget* eltern)
 }
 
 void TSuche::BuSuchenClick() {
-    // built with the search window
+    // A number that cannot be converted ends the command here: the window stays open, so the
+    // user can correct it or cancel.
+    const std::int32_t nummer = plattform::TextZuGanzzahl(MaEdMatrikelnummer->Text().toStdString());
+    if (PersonSuchen(nummer, false)) {
+        Verwaltung->Person_in_Edit();
+        ZurErstenKlausur();
+        KlausurLesen();
+        Verwaltung->Klausur_in_Edit();
+    } else {
+        plattform::MeldungZeigen("Matrikelnummer wurde nicht gefunden!");
+    }
+    Verwaltung->Navigation_aktualisieren();
+    hide(); // the main window takes the input again (hideEvent)
 }
 
 void TSuche::BuAbbrechenClick() {
-    // built with the search window
+    hide(); // the main window takes the input again (hideEvent)
+}
+
+// Whoever hides the window (its two buttons, the window manager's close request, which it can
+// send although the window has no close box, any other code), the main window must not stay
+// disabled behind it: every way out acts as "&Abbrechen".
+void TSuche::hideEvent(QHideEvent* ereignis) {
+    QWidget::hideEvent(ereignis);
+    if (ereignis->spontaneous() || Verwaltung == nullptr || Verwaltung->isEnabled()) {
+        return;
+    }
+    Verwaltung->setEnabled(true);
+    Verwaltung->raise();
+    Verwaltung->activateWindow();
+}
+
+// Minimised by the window manager, the window would be out of reach with the main window
+// disabled: that is a cancel too. Done once the state change is through.
+void TSuche::changeEvent(QEvent* ereignis) {
+    QWidget::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::WindowStateChange && isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized()) {
+                BuAbbrechenClick();
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+            }
+        });
+    }
 }
 
 void TVerwaltung::MeISuchenClick() {
-    // built with the search window
+    if (EdName->text().isEmpty()) {
+        plattform::MeldungZeigen("Ich werde in dieser leeren Liste nicht suchen.");
+        return;
+    }
+    setEnabled(false);
+    Suche->show();
+    Suche->raise();
+    Suche->activateWindow();
+}
+
+// Disabled while the search window is open, the main window takes no input, and that includes
+// the window manager's close box: the program cannot end behind the search window.
+void TVerwaltung::closeEvent(QCloseEvent* ereignis) {
+    if (!isEnabled()) {
+        ereignis->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(ereignis);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The search window: finds a person by matriculation number. Created hidden at start-up and
-// kept until the end; it reaches the main window through `Verwaltung`.
+// kept until the end; it reaches the main window through `Verwaltung`. While it is shown the
+// main window is disabled as a whole; however it is hidden, the main window takes the input
+// again.
 
 #include "ui_Suche.h"
 
@@ -14,6 +16,10 @@ public:
 
     void BuSuchenClick();
     void BuAbbrechenClick();
+
+protected:
+    void hideEvent(QHideEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
 };
 
 // The one search window.
