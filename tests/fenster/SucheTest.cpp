@@ -165,10 +165,14 @@ TEST_F(Suchentest, NeueKlausurNachDerSucheGehoertDerGefundenenPerson) {
         }
         return namen;
     };
-    // the exam side's insertion: KlausurPuffer after the current exam
-    const auto klausurEinfuegen = [](const char* fachname) {
-        KlausurPuffer = KlausurMit(fachname);
-        KlausurEinfuegen();
+    // "Klausur erfassen" and "Klausur einfügen" as the user does them.
+    const auto klausurEinfuegen = [this](const char* fachname) {
+        ASSERT_TRUE(waehlen(element<QMenu>("MeIKlausur"), eintrag("MeIKlausurErfassen")));
+        eintippen(element<QWidget>("EdFachname"), QString::fromUtf8(fachname));
+        eintippen(element<QWidget>("MaEDatum"), QStringLiteral("150324"));
+        eintippen(element<QWidget>("MaEPunkte"), QStringLiteral("077"));
+        ASSERT_TRUE(klicken(element<QWidget>("BuKlausurEinfuegen")));
+        ASSERT_TRUE(rekorder.meldungen().empty()) << rekorder.meldungen().front();
     };
 
     suchen("3000");
