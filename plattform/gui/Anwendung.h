@@ -14,6 +14,11 @@ public:
     // is reported (full-stop rule, error box) and the event loop goes on. Handlers should not
     // rely on it, since Qt's frames are not exception-safe; they run through `Behandelt`.
     bool notify(QObject* empfaenger, QEvent* ereignis) override;
+
+protected:
+    // Enter on a push button that has the focus presses it, as on the desktop the program's
+    // users know; Qt does this only inside dialogs, which keep their own default buttons.
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 };
 
 } // namespace plattform

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -55,4 +56,37 @@ TEST_F(SchliessenKnopfTest, DenFokusNimmtErNurPerTab) {
     QTest::mousePress(knopf, Qt::LeftButton);
     EXPECT_TRUE(feld->hasFocus());
     QTest::mouseRelease(knopf, Qt::LeftButton);
+}
+
+TEST(Eingabetaste, DruecktDenKnopfDerDenFokusHat) {
+    QWidget fenster;
+    auto* anordnung = new QVBoxLayout(&fenster);
+    auto* erster = new QPushButton(QStringLiteral("&Suchen"));
+    auto* zweiter = new QPushButton(QStringLiteral("&Abbrechen"));
+    auto* feld = new QLineEdit;
+    anordnung->addWidget(erster);
+    anordnung->addWidget(zweiter);
+    anordnung->addWidget(feld);
+    ASSERT_TRUE(FensterAktivieren(fenster));
+    int ersterGedrueckt = 0;
+    int zweiterGedrueckt = 0;
+    QObject::connect(erster, &QPushButton::clicked, [&] { ++ersterGedrueckt; });
+    QObject::connect(zweiter, &QPushButton::clicked, [&] { ++zweiterGedrueckt; });
+
+    zweiter->setFocus();
+    QTest::keyClick(zweiter, Qt::Key_Return);
+    QTRY_COMPARE(zweiterGedrueckt, 1);
+    QTest::keyClick(zweiter, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_COMPARE(zweiterGedrueckt, 2);
+    EXPECT_EQ(ersterGedrueckt, 0);
+
+    // Not with a modifier, not on a disabled button, not from a text field.
+    QTest::keyClick(zweiter, Qt::Key_Return, Qt::AltModifier);
+    zweiter->setEnabled(false);
+    QTest::keyClick(zweiter, Qt::Key_Return);
+    feld->setFocus();
+    QTest::keyClick(feld, Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_EQ(zweiterGedrueckt, 2);
+    EXPECT_EQ(ersterGedrueckt, 0);
 }
