@@ -9,23 +9,6 @@ programm_starten
 FENSTER=$(fenster_abwarten '^Verwaltung$')
 sleep 0.5
 
-tippen() { xdotool type --delay 20 "$1"; }
-# Clicks into a field at a point of the client area and replaces its text by typing.
-feld() {
-    klick_in_flaeche "$FENSTER" "$1" "$2"
-    xdotool key ctrl+a BackSpace
-    [ -z "$3" ] || tippen "$3"
-}
-# Opens a menu of the menu bar by its caption's place and chooses its n-th item.
-menue() {
-    eval "$(xdotool getwindowgeometry --shell "$FENSTER")"
-    xdotool mousemove $((X + $1)) $((Y + 9)) sleep 0.1 click 1
-    sleep 0.3
-    for _ in $(seq "$2"); do xdotool key Down; done
-    xdotool key Return
-}
-PERSON=64
-DATEI=25
 # The file dialog is the visible window that is not the main window.
 dialog_abwarten() {
     for _ in $(seq 100); do
