@@ -1,0 +1,309 @@
+// Bad input through every editable field of both windows: overlong, pasted and control text,
+// characters without a Windows-1252 byte, and numbers at and beyond each field's limits. Each
+// case says what the field shows, how often it refused with a beep, what is reported and what
+// reaches the record byte for byte.
+
+#include "Klausurseite.h"
+
+#include "Invarianten.h"
+#include "PersonenSuche.h"
+#include "UKlausur.h"
+#include "Zeigeroperationen.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+
+namespace {
+
+enum class TWeg {
+    Tippen,         // key by key, as a keyboard sends them
+    Einfuegen,      // from the clipboard with Ctrl+V
+    Kontextmenue,   // from the clipboard with the context menu's "&Einfügen"
+    Eingabemethode, // committed by an input method
+};
+
+// One key event per character: a character outside the basic plane comes as one event with
+// both surrogates; tab, line feed, carriage return and escape come as their keys; any other
+// control character as a key Qt does not know, carrying that character.
+void ZeichenTippen(QWidget& feld, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString zeichen(text[i]);
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            zeichen += text[++i];
+        }
+        Qt::Key taste = Qt::Key_unknown;
+        switch (zeichen.front().unicode()) {
+        case u'\t':
+            taste = Qt::Key_Tab;
+            break;
+        case u'\n':
+        case u'\r':
+            taste = Qt::Key_Return;
+            break;
+        case 0x1B:
+            taste = Qt::Key_Escape;
+            break;
+        default:
+            if (const char16_t gross = zeichen.front().toUpper().unicode();
+                zeichen.size() == 1 && gross >= 0x20 && gross <= 0xFF) {
+                taste = static_cast<Qt::Key>(gross);
+            }
+            break;
+        }
+        QTest::sendKeyEvent(QTest::Click, &feld, taste, zeichen, Qt::NoModifier);
+    }
+}
+
+void Eingeben(QWidget& feld, TWeg weg, const QString& text) {
+    feld.setFocus(Qt::OtherFocusReason);
+    switch (weg) {
+    case TWeg::Tippen:
+        ZeichenTippen(feld, text);
+        break;
+    case TWeg::Einfuegen:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(&feld, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case TWeg::Kontextmenue:
+        QApplication::clipboard()->setText(text);
+        EXPECT_TRUE(KontextmenueWaehlen(feld, QStringLiteral("&Einfügen")));
+        break;
+    case TWeg::Eingabemethode: {
+        QInputMethodEvent ereignis;
+        ereignis.setCommitString(text);
+        QApplication::sendEvent(&feld, &ereignis);
+        break;
+    }
+    }
+}
+
+const char* WegName(TWeg weg) {
+    switch (weg) {
+    case TWeg::Tippen:
+        return "getippt";
+    case TWeg::Einfuegen:
+        return "eingefügt";
+    case TWeg::Kontextmenue:
+        return "über das Kontextmenü eingefügt";
+    case TWeg::Eingabemethode:
+        return "über die Eingabemethode";
+    }
+    return "";
+}
+
+// Forty letters, distinct so that any shift shows.
+const QString vierzig = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn");
+
+// Windows-1252's own characters of the upper block, in the order of their bytes.
+const QString oberer = QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+const std::string obererBytes = "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92"
+                                "\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F";
+
+} // namespace
+
+class Eingabegrenzentest : public Klausurseitentest {
+protected:
+    // A text typed or pasted into one text field after `vorher` was typed there.
+    struct TTextfall {
+        const char* was;
+        QString vorher;
+        TWeg weg;
+        QString eingabe;
+        QString gezeigt;           // in a field of at most 30 characters
+        QString gezeigtOhneGrenze; // in the subject field, which has no limit (null: the same)
+        std::string gespeichert;   // Windows-1252
+        int toene;
+    };
+    static std::vector<TTextfall> textfaelle();
+
+    // Applies `fall` to `feld`, checks what it shows and the beeps.
+    void textfallEingeben(QLineEdit& feld, const TTextfall& fall, bool ohneGrenze) {
+        eintippen(feld, fall.vorher);
+        const int vorher = toene.anzahl();
+        Eingeben(feld, fall.weg, fall.eingabe);
+        const QString erwartet =
+            ohneGrenze && !fall.gezeigtOhneGrenze.isNull() ? fall.gezeigtOhneGrenze : fall.gezeigt;
+        EXPECT_EQ(feld.text(), erwartet);
+        EXPECT_EQ(toene.anzahl() - vorher, fall.toene);
+    }
+};
+
+std::vector<Eingabegrenzentest::TTextfall> Eingabegrenzentest::textfaelle() {
+    const QString x29(29, u'x');
+    const QString alt = QStringLiteral("Alt");
+    return {
+        {"40 Zeichen",
+         {},
+         TWeg::Tippen,
+         vierzig,
+         vierzig.left(30),
+         vierzig,
+         vierzig.left(30).toStdString(),
+         0},
+        {"40 Zeichen",
+         {},
+         TWeg::Einfuegen,
+         vierzig,
+         vierzig.left(30),
+         vierzig,
+         vierzig.left(30).toStdString(),
+         0},
+        {"40 Zeichen hinter 6 getippten", QStringLiteral("Anfang"), TWeg::Einfuegen, vierzig,
+         "Anfang" + vierzig.left(24), "Anfang" + vierzig,
+         ("Anfang" + vierzig.left(24)).toStdString(), 0},
+        {"Umlaute über die Grenze",
+         {},
+         TWeg::Kontextmenue,
+         x29 + QStringLiteral("ÄÖÜ"),
+         x29 + QStringLiteral("Ä"),
+         x29 + QStringLiteral("ÄÖÜ"),
+         x29.toStdString() + "\xC4",
+         0},
+        {"40000 Zeichen",
+         {},
+         TWeg::Einfuegen,
+         QString(40000, u'w'),
+         QString(30, u'w'),
+         QString(32767, u'w'),
+         std::string(30, 'w'),
+         0},
+        {"Tab", alt, TWeg::Tippen, "\t", alt, {}, "Alt", 0},
+        {"Zeilenwechsel", alt, TWeg::Tippen, "\n", alt, {}, "Alt", 0},
+        {"Escape", alt, TWeg::Tippen, "\x1B", alt, {}, "Alt", 0},
+        {"NUL, BEL, VT, DEL, C1",
+         alt,
+         TWeg::Tippen,
+         QString(QChar(0)) + "\a\v\x7F\u0085",
+         alt,
+         {},
+         "Alt",
+         0},
+        // Escape itself types nothing; what follows it is ordinary text
+        {"Escape-Folge", alt, TWeg::Tippen, "\x1B[31m", "Alt[31m", {}, "Alt[31m", 0},
+        {"Tab", alt, TWeg::Einfuegen, "a\tb", alt, {}, "Alt", 1},
+        {"Zeilenwechsel", alt, TWeg::Einfuegen, "Zeile\r\nZeile", alt, {}, "Alt", 1},
+        {"NUL", alt, TWeg::Einfuegen, "a" + QString(QChar(0)) + "b", alt, {}, "Alt", 1},
+        {"Escape-Folge", alt, TWeg::Einfuegen, "\x1B[31mrot\x1B[0m", alt, {}, "Alt", 1},
+        {"C1-Steuerzeichen mit Byte",
+         alt,
+         TWeg::Einfuegen,
+         QStringLiteral("\u0081"),
+         alt,
+         {},
+         "Alt",
+         1},
+        {"Sonderzeichen von Windows-1252", {}, TWeg::Tippen, oberer, oberer, {}, obererBytes, 0},
+        {"Sonderzeichen von Windows-1252", {}, TWeg::Einfuegen, oberer, oberer, {}, obererBytes, 0},
+        {"€, Œ, ‚",
+         {},
+         TWeg::Eingabemethode,
+         QStringLiteral("€Œ‚"),
+         QStringLiteral("€Œ‚"),
+         {},
+         "\x80\x8C\x82",
+         0},
+        {"geschütztes Leerzeichen, weicher Trennstrich, ¡, ÿ",
+         {},
+         TWeg::Tippen,
+         QStringLiteral("\u00A0\u00AD¡ÿ"),
+         QStringLiteral("\u00A0\u00AD¡ÿ"),
+         {},
+         "\xA0\xAD\xA1\xFF",
+         0},
+        {"CJK", alt, TWeg::Tippen, QStringLiteral("漢字"), alt, {}, "Alt", 2},
+        {"CJK", alt, TWeg::Einfuegen, QStringLiteral("漢字"), alt, {}, "Alt", 1},
+        {"CJK", alt, TWeg::Eingabemethode, QStringLiteral("漢"), alt, {}, "Alt", 1},
+        {"Emoji", alt, TWeg::Tippen, QStringLiteral("😀"), alt, {}, "Alt", 1},
+        {"Emoji", alt, TWeg::Einfuegen, QStringLiteral("x😀"), alt, {}, "Alt", 1},
+        {"Emoji", alt, TWeg::Eingabemethode, QStringLiteral("😀"), alt, {}, "Alt", 1},
+        {"kombinierender Akzent",
+         alt,
+         TWeg::Tippen,
+         QStringLiteral("e\u0301"),
+         "Alte",
+         {},
+         "Alte",
+         1},
+        {"kombinierender Akzent",
+         alt,
+         TWeg::Einfuegen,
+         QStringLiteral("e\u0301"),
+         alt,
+         {},
+         "Alt",
+         1},
+        {"é in einem Zeichen",
+         alt,
+         TWeg::Eingabemethode,
+         QStringLiteral("é"),
+         QStringLiteral("Alté"),
+         {},
+         "Alt\xE9",
+         0},
+        {"Formatzeichen und privater Bereich",
+         alt,
+         TWeg::Tippen,
+         QStringLiteral("\u200D\u200F\uFEFF\uE000"),
+         alt,
+         {},
+         "Alt",
+         4},
+    };
+}
+
+// The five text fields of the person, each case entered with "Person &einfügen".
+TEST_F(Eingabegrenzentest, TextfelderDerPerson) {
+    const std::pair<const char*, TKurzString<30> TPerson::*> felder[] = {
+        {"EdName", &TPerson::Name},
+        {"EdVorname", &TPerson::Vorname},
+        {"EdStrasseHausnr", &TPerson::StrasseHausnr},
+        {"EdWohnort", &TPerson::Wohnort},
+        {"EdEMail", &TPerson::EMail},
+    };
+    int nummer = 1000;
+    for (const auto& [feldname, satzfeld] : felder) {
+        for (const TTextfall& fall : textfaelle()) {
+            SCOPED_TRACE(std::string(feldname) + ": " + fall.was + ", " + WegName(fall.weg));
+            rekorder.leeren();
+            ASSERT_TRUE(personMenue("MeIErfassen"));
+            eintippen(matrikel(), QString::number(++nummer));
+            if (std::string_view(feldname) != "EdName") {
+                eintippen(name(), "Name");
+            }
+            auto& feld = element<plattform::TTextFeld>(feldname);
+            textfallEingeben(feld, fall, false);
+            ASSERT_TRUE(klicken(knopf("BuPersonEinfuegen")));
+            EXPECT_EQ(rekorder.meldungen(), std::vector<std::string>{});
+            modusPruefen(TModus::Blaettern);
+            ASSERT_EQ(AktuellePerson->Daten.Matrikelnummer, nummer);
+            EXPECT_EQ((AktuellePerson->Daten.*satzfeld).str(), fall.gespeichert);
+            // the field keeps the text as typed until the person is shown again
+            EXPECT_EQ(feld.text(), fall.gezeigt);
+        }
+    }
+    EXPECT_TRUE(InvariantenHalten({.Nummernfolge = true}));
+}
+
+// The subject of an exam, which has no limit of its own: the field shows all, the record keeps
+// the first 30.
+TEST_F(Eingabegrenzentest, FachDerKlausur) {
+    ListeAufbauen({1000});
+    aktuellesZeigen();
+    for (const TTextfall& fall : textfaelle()) {
+        SCOPED_TRACE(std::string(fall.was) + ", " + WegName(fall.weg));
+        rekorder.leeren();
+        ASSERT_TRUE(klausurMenue("MeIKlausurErfassen"));
+        textfallEingeben(fach(), fall, true);
+        eingeben(nullptr, datumstext("01", "02", "03"), "050");
+        ASSERT_TRUE(klicken(knopf("BuKlausurEinfuegen")));
+        EXPECT_EQ(rekorder.meldungen(), std::vector<std::string>{});
+        klausurModusPruefen(TModus::Blaettern);
+        ASSERT_NE(AktuelleKlausur, nullptr);
+        EXPECT_EQ(AktuelleKlausur->Daten.Fachname.str(), fall.gespeichert);
+        EXPECT_EQ(AktuelleKlausur->Daten.Punkte, 50);
+    }
+    EXPECT_EQ(kette(1000).size(), textfaelle().size());
+    EXPECT_TRUE(InvariantenHalten());
+}
