@@ -307,3 +307,131 @@ TEST_F(Eingabegrenzentest, FachDerKlausur) {
     EXPECT_EQ(kette(1000).size(), textfaelle().size());
     EXPECT_TRUE(InvariantenHalten());
 }
+
+// Every masked field of both windows takes only what its positions take, typed or pasted; a
+// paste goes in whole or not at all. Leaving a field whose required positions are not all
+// filled is refused with the field's message.
+TEST_F(Eingabegrenzentest, MaskenfelderNehmenNurWasIhreStellenNehmen) {
+    const std::string ungueltig = "Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die "
+                                  "Änderungen rückgängig zu machen.";
+    struct TFall {
+        const char* was;
+        TWeg weg;
+        QString eingabe;
+        QString gezeigt; // the field's text
+        int toene;
+        std::string meldung = {}; // when the focus was to leave
+    };
+    const QString leer4(4, u' ');
+    const TFall matrikelFaelle[] = {
+        {"fünf Ziffern", TWeg::Tippen, "12345", "1234", 1},
+        {"0000", TWeg::Tippen, "0000", "0000", 0},
+        {"9999", TWeg::Tippen, "9999", "9999", 0},
+        {"Buchstabe dazwischen", TWeg::Tippen, "12a3", "123 ", 1},
+        {"Vorzeichen", TWeg::Tippen, "-1+2", "12  ", 2},
+        {"breite Ziffern", TWeg::Tippen, QStringLiteral("１２"), leer4, 2},
+        {"arabisch-indische Ziffer", TWeg::Tippen, QStringLiteral("٣"), leer4, 1},
+        {"Steuerzeichen", TWeg::Tippen, QString(QChar(0)) + "\x1B\x7F\v", leer4, 0},
+        {"Emoji", TWeg::Tippen, QStringLiteral("😀"), leer4, 1},
+        {"zwei Ziffern, dann Tab", TWeg::Tippen, "12\t", "12  ", 0, ungueltig},
+        {"vier Ziffern", TWeg::Einfuegen, "1234", "1234", 0},
+        {"fünf Ziffern", TWeg::Einfuegen, "12345", leer4, 1},
+        {"Zeilenwechsel", TWeg::Einfuegen, "12\n3", leer4, 1},
+        {"Leerzeichen vorn", TWeg::Einfuegen, " 123", leer4, 1},
+        {"Vorzeichen", TWeg::Einfuegen, "-123", leer4, 1},
+        {"Emoji", TWeg::Einfuegen, QStringLiteral("1😀"), leer4, 1},
+        {"Kontextmenü", TWeg::Kontextmenue, "0815", "0815", 0},
+    };
+    const QString plzLeer = QStringLiteral("   -       ");
+    const TFall plzFaelle[] = {
+        {"elf Zeichen und eins mehr", TWeg::Tippen, "abc12345678", "ABC-1234567", 1},
+        {"mit dem Strich", TWeg::Tippen, "d-70174", "D  -70174  ", 0},
+        {"Großbuchstaben, die Windows-1252 hat oder nicht", TWeg::Tippen, QStringLiteral("ßÿµé"),
+         QStringLiteral("ßŸµ-       "), 1},
+        {"Buchstabe ohne Byte", TWeg::Tippen, QStringLiteral("Ωx"), "X  -       ", 1},
+        {"CJK", TWeg::Tippen, QStringLiteral("漢"), plzLeer, 1},
+        {"Ziffer statt Buchstabe, dann Tab", TWeg::Tippen, "a1\t", "A  -       ", 1, ungueltig},
+        {"mit dem Strich", TWeg::Einfuegen, "D-70174", "D  -70174  ", 0},
+        {"alle Ziffern", TWeg::Einfuegen, "d-7017499", "D  -7017499", 0},
+        {"eine Ziffer zu viel", TWeg::Einfuegen, "d-70174990", plzLeer, 1},
+        {"Zeilenwechsel", TWeg::Einfuegen, "D-70174\n", plzLeer, 1},
+        {"Ziffer statt Buchstabe", TWeg::Einfuegen, "1-70174", plzLeer, 1},
+    };
+    const QString telefonLeer = "+   (     ) " + QString(23, u' ');
+    const QString vierzigZiffern = QStringLiteral("0123456789").repeated(4);
+    const TFall telefonFaelle[] = {
+        {"40 Ziffern", TWeg::Tippen, vierzigZiffern, "+01 (23456) 78901234567890123456789", 10},
+        {"mit Literalen", TWeg::Einfuegen, "+49 (711) 1234", "+49 (711  ) 1234" + QString(19, u' '),
+         0},
+        {"Schrägstrich", TWeg::Einfuegen, "0711/1234", telefonLeer, 1},
+        {"CJK", TWeg::Tippen, QStringLiteral("漢"), telefonLeer, 1},
+        {"arabisch-indische Null", TWeg::Tippen, QStringLiteral("٠"), telefonLeer, 1},
+    };
+    const QString datumLeer = QStringLiteral("  .  .  ");
+    const TFall datumFaelle[] = {
+        {"sechs Ziffern", TWeg::Tippen, "311299", "31.12.99", 0},
+        {"sieben Ziffern", TWeg::Tippen, "3112999", "31.12.99", 1},
+        {"Buchstabe", TWeg::Tippen, "31a12", "31.12.  ", 1},
+        {"fremder Trenner", TWeg::Tippen, "31/12", "31.12.  ", 1},
+        {"einstellig mit Trennern", TWeg::Tippen, "1.2.03", "1 .2 .03", 0},
+        {"mit Trennern", TWeg::Einfuegen, "31.12.99", "31.12.99", 0},
+        {"ISO", TWeg::Einfuegen, "2099-12-31", datumLeer, 1},
+        {"vierstelliges Jahr", TWeg::Einfuegen, "31.12.1999", datumLeer, 1},
+        {"ohne Jahr, dann Tab", TWeg::Tippen, "3112\t", "31.12.  ", 0, ungueltig},
+    };
+    const TFall punkteFaelle[] = {
+        {"vier Ziffern", TWeg::Tippen, "1000", "100", 1},
+        {"Minus", TWeg::Tippen, "-5", "5  ", 1},
+        {"Dezimalpunkt", TWeg::Tippen, "1.5", "15 ", 1},
+        {"breite Ziffer", TWeg::Tippen, QStringLiteral("５"), "   ", 1},
+        {"drei Ziffern", TWeg::Einfuegen, "100", "100", 0},
+        {"vier Ziffern", TWeg::Einfuegen, "1000", "   ", 1},
+        {"Minus", TWeg::Einfuegen, "-1", "   ", 1},
+    };
+    const TFall suchFaelle[] = {
+        {"fünf Ziffern", TWeg::Tippen, "12345", "1234", 1},
+        {"0000", TWeg::Einfuegen, "0000", "0000", 0},
+        {"Leerzeichen dazwischen", TWeg::Einfuegen, "12 4", leer4, 1},
+        {"Emoji", TWeg::Tippen, QStringLiteral("😀"), leer4, 1},
+        {"eine Ziffer, dann Tab", TWeg::Tippen, "7\t", "7   ", 0, ungueltig},
+    };
+
+    const auto pruefen = [&](plattform::TMaskenFeld& feld, const auto& faelle) {
+        for (const TFall& fall : faelle) {
+            SCOPED_TRACE(feld.objectName().toStdString() + ": " + fall.was + ", " +
+                         WegName(fall.weg));
+            rekorder.leeren();
+            eintippen(feld, {});
+            const int vorher = toene.anzahl();
+            Eingeben(feld, fall.weg, fall.eingabe);
+            EXPECT_EQ(feld.Text(), fall.gezeigt);
+            EXPECT_EQ(toene.anzahl() - vorher, fall.toene);
+            EXPECT_EQ(rekorder.meldungen(), fall.meldung.empty()
+                                                ? std::vector<std::string>{}
+                                                : std::vector<std::string>{fall.meldung});
+            EXPECT_TRUE(feld.hasFocus());
+        }
+        // blank again, so that leaving needs no check
+        eintippen(feld, {});
+    };
+
+    ASSERT_TRUE(personMenue("MeIErfassen"));
+    pruefen(matrikel(), matrikelFaelle);
+    pruefen(element<plattform::TMaskenFeld>("MaEPLZ"), plzFaelle);
+    pruefen(element<plattform::TMaskenFeld>("MaETelefonnummer"), telefonFaelle);
+    ASSERT_TRUE(klicken(knopf("BuVerwerfen")));
+
+    ListeAufbauen({1000});
+    aktuellesZeigen();
+    ASSERT_TRUE(klausurMenue("MeIKlausurErfassen"));
+    pruefen(datum(), datumFaelle);
+    pruefen(punkte(), punkteFaelle);
+    ASSERT_TRUE(klicken(knopf("BuKlausurVerwerfen")));
+
+    ASSERT_TRUE(personMenue("MeISuchen"));
+    ASSERT_TRUE(FensterAktivieren(*Suche));
+    pruefen(*Suche->MaEdMatrikelnummer, suchFaelle);
+    ASSERT_TRUE(klicken(*Suche->BuAbbrechen));
+    EXPECT_TRUE(fenster().isEnabled());
+    EXPECT_TRUE(ListeLeer() == false && AktuellePerson->Daten.Matrikelnummer == 1000);
+}
