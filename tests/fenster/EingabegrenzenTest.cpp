@@ -435,3 +435,194 @@ TEST_F(Eingabegrenzentest, MaskenfelderNehmenNurWasIhreStellenNehmen) {
     EXPECT_TRUE(fenster().isEnabled());
     EXPECT_TRUE(ListeLeer() == false && AktuellePerson->Daten.Matrikelnummer == 1000);
 }
+
+// The matriculation number at and beyond its four digits, entered with "Person &einfügen".
+TEST_F(Eingabegrenzentest, MatrikelnummerAnDenGrenzen) {
+    const std::string ungueltig = "Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die "
+                                  "Änderungen rückgängig zu machen.";
+    struct TFall {
+        const char* getippt;
+        std::int32_t gespeichert; // when no message is due
+        std::string meldung;
+    };
+    const TFall faelle[] = {
+        {"0000", 0, ""},
+        {"9999", 9999, ""},
+        {"0001", 1, ""},
+        {"12345", 1234, ""},
+        {"0000", 0, "Diese Matrikelnummer wurde bereits vergeben!"},
+        {"-1", 0, ungueltig}, // the minus is refused, one digit is left
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.getippt);
+        rekorder.leeren();
+        const auto vorher = MatrikelnummernVomAnfang();
+        ASSERT_TRUE(personMenue("MeIErfassen"));
+        eintippen(name(), "Grenz");
+        eintippen(matrikel(), QString::fromLatin1(fall.getippt));
+        klicken(knopf("BuPersonEinfuegen")); // refused while the number field holds on
+        if (fall.meldung.empty()) {
+            EXPECT_EQ(rekorder.meldungen(), std::vector<std::string>{});
+            modusPruefen(TModus::Blaettern);
+            EXPECT_EQ(AktuellePerson->Daten.Matrikelnummer, fall.gespeichert);
+            continue;
+        }
+        EXPECT_EQ(rekorder.meldungen(), std::vector{fall.meldung});
+        modusPruefen(TModus::Erfassen);
+        EXPECT_EQ(MatrikelnummernVomAnfang(), vorher);
+        QTest::keyClick(&matrikel(), Qt::Key_Escape); // undoes what the field holds on to
+        ASSERT_TRUE(klicken(knopf("BuVerwerfen")));
+    }
+    EXPECT_EQ(MatrikelnummernVomAnfang(), (std::vector<std::int32_t>{0, 1, 1234, 9999}));
+
+    // shown again from the record, 0 and 1 stand left-aligned and read back only as typed
+    aktuellesZeigen();
+    ASSERT_TRUE(PersonSuchen(0, false));
+    aktuellesZeigen();
+    EXPECT_EQ(matrikel().Text(), "0   ");
+
+    // the search field takes the same four digits
+    const std::pair<const char*, const char*> suchen[] = {
+        {"0000", "0   "}, {"9999", "9999"}, {"12345", "1234"}, {"0001", "1   "}};
+    for (const auto& [getippt, gezeigt] : suchen) {
+        SCOPED_TRACE(getippt);
+        rekorder.leeren();
+        ASSERT_TRUE(personMenue("MeISuchen"));
+        ASSERT_TRUE(Suche->isVisible());
+        eintippen(*Suche->MaEdMatrikelnummer, QString::fromLatin1(getippt));
+        ASSERT_TRUE(klicken(*Suche->BuSuchen));
+        EXPECT_EQ(rekorder.meldungen(), std::vector<std::string>{});
+        EXPECT_EQ(matrikel().Text(), gezeigt);
+        EXPECT_FALSE(Suche->isVisible());
+    }
+    rekorder.leeren();
+    ASSERT_TRUE(personMenue("MeISuchen"));
+    eintippen(*Suche->MaEdMatrikelnummer, "5678");
+    ASSERT_TRUE(klicken(*Suche->BuSuchen));
+    EXPECT_EQ(rekorder.meldungen(),
+              std::vector<std::string>{"Matrikelnummer wurde nicht gefunden!"});
+    EXPECT_TRUE(InvariantenHalten({.Nummernfolge = true}));
+}
+
+// The two semester fields: whatever they take is stored within 0 to 20, committed by a click
+// (the field is left and limits itself) or by the accelerator (the field keeps the focus).
+// Typed or pasted, they take only digits, signs and the decimal separator, two at most.
+TEST_F(Eingabegrenzentest, SemesterAnDenGrenzen) {
+    const QString trenner =
+        element<plattform::TSpinFeld>("SpEFachsemester").locale().decimalPoint();
+    struct TFall {
+        TWeg weg;
+        QString eingabe;
+        bool perKuerzel;
+        QString gezeigt; // afterwards
+        int gespeichert;
+    };
+    const TFall faelle[] = {
+        {TWeg::Tippen, "-1", false, "0", 0},
+        {TWeg::Tippen, "-1", true, "-1", 0},
+        {TWeg::Tippen, "0", false, "0", 0},
+        {TWeg::Tippen, "20", false, "20", 20},
+        {TWeg::Tippen, "21", false, "20", 20},
+        {TWeg::Tippen, "21", true, "21", 20},
+        {TWeg::Tippen, "99", false, "20", 20},
+        {TWeg::Tippen, "99", true, "99", 20},
+        {TWeg::Tippen, "+5", false, "+5", 5},
+        {TWeg::Tippen, "123", false, "12", 12},                       // two characters at most
+        {TWeg::Tippen, "5a", false, "5", 5},                          // a letter cannot be typed
+        {TWeg::Tippen, "5" + trenner + "5", false, "5" + trenner, 0}, // no number: the minimum
+        {TWeg::Tippen, "--", true, "--", 0},
+        {TWeg::Tippen, QString(QChar(0)) + "\x1B" + QStringLiteral("漢"), false, "", 0},
+        {TWeg::Einfuegen, "20", false, "20", 20},
+        {TWeg::Einfuegen, "999", false, "20", 20}, // cut to two, then limited
+        {TWeg::Einfuegen, "1a", false, "", 0},
+        {TWeg::Einfuegen, "\t5", false, "", 0},
+        {TWeg::Einfuegen, QStringLiteral("１"), false, "", 0},
+    };
+    int nummer = 1000;
+    for (const char* feldname : {"SpEVerwaltungssemester", "SpEFachsemester"}) {
+        auto& feld = element<plattform::TSpinFeld>(feldname);
+        for (const TFall& fall : faelle) {
+            SCOPED_TRACE(std::string(feldname) + ": " + fall.eingabe.toStdString() + ", " +
+                         WegName(fall.weg) + (fall.perKuerzel ? ", Alt+E" : ", Klick"));
+            rekorder.leeren();
+            ASSERT_TRUE(personMenue("MeIErfassen"));
+            eintippen(matrikel(), QString::number(++nummer));
+            eintippen(name(), "Grenz");
+            eintippen(feld, {});
+            Eingeben(feld, fall.weg, fall.eingabe);
+            if (fall.perKuerzel) {
+                kuerzel(feld, Qt::Key_E);
+            } else {
+                ASSERT_TRUE(klicken(knopf("BuPersonEinfuegen")));
+            }
+            EXPECT_EQ(rekorder.meldungen(), std::vector<std::string>{});
+            modusPruefen(TModus::Blaettern);
+            ASSERT_EQ(AktuellePerson->Daten.Matrikelnummer, nummer);
+            const TPerson& p = AktuellePerson->Daten;
+            const bool verwaltung = std::string_view(feldname) == "SpEVerwaltungssemester";
+            EXPECT_EQ(verwaltung ? p.Verwaltungssemester : p.Fachsemester, fall.gespeichert);
+            EXPECT_EQ(verwaltung ? p.Fachsemester : p.Verwaltungssemester, 0);
+            EXPECT_EQ(feld.text(), fall.gezeigt);
+        }
+    }
+
+    // the arrows stop at the limits
+    ASSERT_TRUE(personMenue("MeIErfassen"));
+    auto& feld = element<plattform::TSpinFeld>("SpEFachsemester");
+    eintippen(feld, "20");
+    QTest::keyClick(&feld, Qt::Key_Up);
+    EXPECT_EQ(feld.text(), "20");
+    eintippen(feld, "0");
+    QTest::keyClick(&feld, Qt::Key_Down);
+    EXPECT_EQ(feld.text(), "0");
+    EXPECT_EQ(toene.anzahl(), 0);
+}
+
+// Points and dates at and beyond their limits, entered with "Klausur einfügen".
+TEST_F(Eingabegrenzentest, PunkteUndDatumAnDenGrenzen) {
+    struct TFall {
+        const char* datum; // typed, separators included where the user types them
+        const char* punkte;
+        double tage; // stored, when no message is due
+        int gespeichert;
+        std::string meldung;
+    };
+    const std::string pruefen = "Bitte die Eingabe überprüfen.";
+    const TFall faelle[] = {
+        {"010100", "000", tageImJahrhundert(1, 1, 0), 0, ""},
+        {"311299", "100", tageImJahrhundert(31, 12, 99), 100, ""},
+        {"010100", "101", 0, 0, pruefen},
+        {"010100", "999", 0, 0, pruefen},
+        {"010100", "1000", tageImJahrhundert(1, 1, 0), 100, ""}, // the fourth digit is refused
+        {"1.2.03", "099", tageImJahrhundert(1, 2, 3), 99, ""},
+        {"290200", "001", tageImJahrhundert(29, 2, 0), 1, ""},
+        {"290201", "001", 0, 0, "'29.02.01' ist kein gültiges Datum."},
+        {"000000", "001", 0, 0, "'00.00.00' ist kein gültiges Datum."},
+        {"311399", "001", 0, 0, "'31.13.99' ist kein gültiges Datum."},
+    };
+    ListeAufbauen({1000});
+    aktuellesZeigen();
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.datum) + " " + fall.punkte);
+        rekorder.leeren();
+        const auto vorher = kette(1000);
+        ASSERT_TRUE(klausurMenue("MeIKlausurErfassen"));
+        eintippen(fach(), "Grenz");
+        eintippen(datum(), QString::fromLatin1(fall.datum));
+        eintippen(punkte(), QString::fromLatin1(fall.punkte));
+        ASSERT_TRUE(klicken(knopf("BuKlausurEinfuegen")));
+        if (fall.meldung.empty()) {
+            EXPECT_EQ(rekorder.meldungen(), std::vector<std::string>{});
+            klausurModusPruefen(TModus::Blaettern);
+            EXPECT_EQ(double(AktuelleKlausur->Daten.Datum), fall.tage);
+            EXPECT_EQ(AktuelleKlausur->Daten.Punkte, fall.gespeichert);
+            continue;
+        }
+        EXPECT_EQ(rekorder.meldungen(), std::vector{fall.meldung});
+        klausurModusPruefen(TModus::Erfassen);
+        EXPECT_EQ(kette(1000), vorher);
+        ASSERT_TRUE(klicken(knopf("BuKlausurVerwerfen")));
+    }
+    EXPECT_EQ(kette(1000).size(), 5u);
+    EXPECT_TRUE(InvariantenHalten());
+}
