@@ -28,7 +28,9 @@ public:
 
     // The person side.
     bool Person_in_Edit();
-    void Edit_in_Person();
+    // With `gespeichertesTelefonBehalten`, a telephone field that still reads as the stored
+    // text is shown keeps that text, wherever its characters stand.
+    void Edit_in_Person(bool gespeichertesTelefonBehalten = false);
     void PersonKnoepfe_pruefen();
     bool Name_pruefen();
     bool Matrikelnummer_pruefen();

@@ -7,6 +7,8 @@
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "gui/Dateidialog.h"
+#include "gui/Gebietsschema.h"
+#include "gui/MaskenEngine.h"
 #include "gui/Windows1252.h"
 #include "kern/Meldung.h"
 #include "kern/Umwandlung.h"
@@ -39,6 +41,15 @@ QString NummerAlsText(std::int32_t nummer) {
     return QString::fromStdString(plattform::GanzzahlZuText(nummer));
 }
 
+// What the telephone field reads as while it shows `telefon`. A text from a file need not have
+// its characters where the template has its literals, and then reads otherwise.
+QString TelefonImFeld(const plattform::TMaskenFeld& feld, const TKurzString<30>& telefon) {
+    plattform::TMaskenEngine maske(feld.vorlage(),
+                                   QChar::fromLatin1(plattform::Datumsformat().Trenner));
+    maske.TextAuflegen(Anzeige(telefon.text()));
+    return maske.Text();
+}
+
 } // namespace
 
 bool TVerwaltung::Person_in_Edit() {
@@ -62,15 +73,20 @@ bool TVerwaltung::Person_in_Edit() {
     return true;
 }
 
-void TVerwaltung::Edit_in_Person() {
+void TVerwaltung::Edit_in_Person(bool gespeichertesTelefonBehalten) {
     // The number first: when it cannot be converted, nothing of the buffer has changed.
     PersonPuffer.Matrikelnummer = Nummer(*MaEMatrikelnummer);
+    const bool telefonBehalten =
+        gespeichertesTelefonBehalten &&
+        MaETelefonnummer->Text() == TelefonImFeld(*MaETelefonnummer, PersonPuffer.Telefonnummer);
     Uebernehmen(PersonPuffer.Name, EdName->text());
     Uebernehmen(PersonPuffer.Vorname, EdVorname->text());
     Uebernehmen(PersonPuffer.StrasseHausnr, EdStrasseHausnr->text());
     Uebernehmen(PersonPuffer.PLZ, MaEPLZ->Text());
     Uebernehmen(PersonPuffer.Wohnort, EdWohnort->text());
-    Uebernehmen(PersonPuffer.Telefonnummer, MaETelefonnummer->Text());
+    if (!telefonBehalten) {
+        Uebernehmen(PersonPuffer.Telefonnummer, MaETelefonnummer->Text());
+    }
     Uebernehmen(PersonPuffer.EMail, EdEMail->text());
     PersonPuffer.Fachrichtung = static_cast<std::uint8_t>(std::max(RaGFachrichtung->Gewaehlt(), 0));
     PersonPuffer.Verwaltungssemester = Semester(SpEVerwaltungssemester->Wert());
@@ -158,7 +174,7 @@ void TVerwaltung::BuPersonAendernClick() {
         EdName->setText(Anzeige(PersonPuffer.Name.text()));
         return;
     }
-    Edit_in_Person();
+    Edit_in_Person(true);
     PersonSchreiben();
     BuPersonAendern->setVisible(false);
     BuVerwerfen->setVisible(false);

@@ -229,10 +229,10 @@ void TMaskenFeld::keyPressEvent(QKeyEvent* ereignis) {
         const auto umschalter = ereignis->modifiers() & ~Qt::KeypadModifier;
         const bool befehl = umschalter == Qt::ControlModifier ||
                             umschalter == (Qt::ControlModifier | Qt::ShiftModifier);
+        // Any key text that Qt would type goes through the template, also a character outside
+        // the basic plane or a format character, which no position takes: refused with a beep.
         const QString text = ereignis->text();
-        if (!befehl && !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar zeichen) {
-                return zeichen.isPrint();
-            })) {
+        if (!befehl && !text.isEmpty() && text.front().category() != QChar::Other_Control) {
             Eingeben(text);
             return;
         }

@@ -42,8 +42,12 @@ void TTextFeld::keyPressEvent(QKeyEvent* ereignis) {
             ereignis->accept();
             return;
         }
+        // Qt types a key's text unless it starts with a control character (Return, Tab,
+        // Backspace, Ctrl with a letter), also a character outside the basic plane, a format
+        // character or one of the private area; each of them must have its byte.
         const QString text = ereignis->text();
-        if (!text.isEmpty() && text.front().isPrint() && !Eingebbar(text)) {
+        if (!text.isEmpty() && text.front().category() != QChar::Other_Control &&
+            !Eingebbar(text)) {
             SignaltonGeben();
             ereignis->accept();
             return;
