@@ -114,6 +114,9 @@ struct TKlausurDateiSchliessen {
 // Reads the pair into a new list; AktuellePerson is null at the start.
 TLadeergebnis PaarLesen() {
     TKlausurDateiSchliessen schliessen;
+    // A save that ended between putting its two files in place is completed first, so
+    // that the pair read is never part old and part new.
+    plattform::Nachholen(Quelldatei);
     plattform::TSatzDatei personDatei;
     personDatei.Zuordnen(Quelldatei);
     personDatei.Oeffnen(1);
@@ -152,6 +155,7 @@ TLadeergebnis PaarLesen() {
 // Writes the list, from its first person on, to fresh files and puts them in place of the
 // pair named by Zieldatei only when both are complete.
 void PaarSchreiben() {
+    plattform::Nachholen(Zieldatei);
     plattform::TSatzDatei personDatei;
     plattform::TDateiersatz personErsatz(personDatei, Zieldatei);
     plattform::TDateiersatz klausurErsatz(KlausurDatei, KlsDateiname(Zieldatei));
@@ -170,6 +174,7 @@ void PaarSchreiben() {
         }
         AktuellePerson = AktuellePerson->Nachfolger;
     }
+    // The person file last: the journal of the replacement lies beside it.
     plattform::TDateiersatz* const ersaetze[] = {&klausurErsatz, &personErsatz};
     plattform::Einsetzen(ersaetze);
 }

@@ -1,12 +1,16 @@
 #include "Dateiersatz.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +41,84 @@ std::string FreierName(const fs::path& ziel, const char* endung) {
         }
     }
     throw EEAFehler("kein freier Name neben '" + ziel.string() + "'", EEXIST);
+}
+
+// The journal of a replacement of several files: a header, then for each file its target,
+// its fresh file and the old file's second name (empty when there was no old file), each
+// ended by a NUL, which no path contains; then an end mark, so that a journal cut short is
+// never taken for one.
+constexpr std::string_view Protokollkopf{"Karteiwart-Ersatz 1\0", 20};
+constexpr std::string_view Protokollende{"Ende\0", 5};
+constexpr std::int64_t Protokollgrenze = 64 * 1024;
+
+struct TProtokolleintrag {
+    std::string ziel;
+    std::string neu;
+    std::string sicherung;
+};
+
+std::string Protokollname(const fs::path& ziel) {
+    return (ziel.parent_path() / ("." + ziel.filename().string().substr(0, 200) + ".ersatz"))
+        .string();
+}
+
+std::optional<std::vector<TProtokolleintrag>> ProtokollLesen(std::string_view bytes) {
+    if (!bytes.starts_with(Protokollkopf) || !bytes.ends_with(Protokollende)) {
+        return std::nullopt;
+    }
+    bytes.remove_prefix(Protokollkopf.size());
+    bytes.remove_suffix(Protokollende.size());
+    std::vector<std::string> teile;
+    while (!bytes.empty()) {
+        const std::size_t ende = bytes.find('\0');
+        if (ende == std::string_view::npos) {
+            return std::nullopt;
+        }
+        teile.emplace_back(bytes.substr(0, ende));
+        bytes.remove_prefix(ende + 1);
+    }
+    if (teile.empty() || teile.size() % 3 != 0) {
+        return std::nullopt;
+    }
+    std::vector<TProtokolleintrag> eintraege;
+    for (std::size_t i = 0; i < teile.size(); i += 3) {
+        eintraege.push_back({teile[i], teile[i + 1], teile[i + 2]});
+    }
+    return eintraege;
+}
+
+// True when `datei` is a name FreierName gives beside `ziel` with `endung`: only files the
+// replacement made itself are ever renamed or removed on a journal's word.
+bool EigenerName(const std::string& datei, const fs::path& ziel, std::string_view endung) {
+    const fs::path pfad(datei);
+    if (!ziel.is_absolute() || pfad.parent_path() != ziel.parent_path()) {
+        return false;
+    }
+    const std::string name = pfad.filename().string();
+    const std::string anfang = "." + ziel.filename().string().substr(0, 200) + ".";
+    constexpr std::size_t Ziffern = 8;
+    if (name.size() != anfang.size() + Ziffern + endung.size() || !name.starts_with(anfang) ||
+        !name.ends_with(endung)) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(anfang.size()),
+                       name.begin() + static_cast<std::ptrdiff_t>(anfang.size() + Ziffern),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool RegulaereDatei(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void OrdnerDerZieleSynchronisieren(const std::vector<std::string>& ziele) {
+    std::set<std::string> ordner;
+    for (const std::string& z : ziele) {
+        ordner.insert(fs::path(z).parent_path().string());
+    }
+    for (const std::string& o : ordner) {
+        OrdnerSynchronisieren(o);
+    }
 }
 
 } // namespace
@@ -142,6 +224,49 @@ void Sichern(const std::string& ziel, std::string& sicherung, bool& verschoben) 
 
 } // namespace
 
+namespace {
+
+// Writes the journal of `ersaetze` under a fresh name, puts it in place beside the last
+// target and syncs the folders, so that journal and second names are on the device before
+// the first rename. `protokoll` is set as soon as the journal is in place.
+void ProtokollAnlegen(std::span<TDateiersatz* const> ersaetze,
+                      const std::vector<TProtokolleintrag>& eintraege, std::string& protokoll) {
+    std::string bytes(Protokollkopf);
+    for (const TProtokolleintrag& e : eintraege) {
+        for (const std::string* teil : {&e.ziel, &e.neu, &e.sicherung}) {
+            bytes += *teil;
+            bytes += '\0';
+        }
+    }
+    bytes += Protokollende;
+
+    const fs::path letztesZiel(eintraege.back().ziel);
+    const std::string name = Protokollname(letztesZiel);
+    const std::string neu = FreierName(letztesZiel, ".ersatz-neu");
+    TSatzDatei datei;
+    datei.Zuordnen(neu);
+    try {
+        datei.NeuAnlegen(bytes.size(), 0600);
+        datei.Schreiben({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+        datei.Leeren();
+        datei.Synchronisieren();
+        datei.Schliessen();
+        Umbenennen(neu, name);
+    } catch (...) {
+        datei.Verwerfen();
+        Entfernen(neu);
+        throw;
+    }
+    protokoll = name;
+    std::vector<std::string> ziele;
+    for (const TDateiersatz* e : ersaetze) {
+        ziele.push_back(e->Ziel());
+    }
+    OrdnerDerZieleSynchronisieren(ziele);
+}
+
+} // namespace
+
 void Einsetzen(std::span<TDateiersatz* const> ersaetze) {
     for (std::size_t i = 0; i < ersaetze.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
@@ -155,34 +280,95 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze) {
         e->datei_.Synchronisieren();
         e->datei_.Schliessen();
     }
+    std::vector<std::string> ziele;
+    for (const TDateiersatz* e : ersaetze) {
+        ziele.push_back(e->ziel_);
+    }
+    std::string protokoll;
     try {
         for (TDateiersatz* e : ersaetze) {
             if (e->zielVorhanden_) {
                 Sichern(e->ziel_, e->sicherung_, e->verschoben_);
             }
         }
+        if (ersaetze.size() > 1) {
+            std::vector<TProtokolleintrag> eintraege;
+            for (const TDateiersatz* e : ersaetze) {
+                eintraege.push_back({e->ziel_, e->neu_, e->sicherung_});
+            }
+            ProtokollAnlegen(ersaetze, eintraege, protokoll);
+        }
         for (TDateiersatz* e : ersaetze) {
             Umbenennen(e->neu_, e->ziel_);
             e->neu_.clear();
             e->eingesetzt_ = true;
         }
-        std::set<std::string> ordner;
-        for (TDateiersatz* e : ersaetze) {
-            ordner.insert(fs::path(e->ziel_).parent_path().string());
-        }
-        for (const std::string& o : ordner) {
-            OrdnerSynchronisieren(o);
-        }
+        OrdnerDerZieleSynchronisieren(ziele);
     } catch (...) {
+        // The journal goes first: what it names is about to be put back.
+        if (!protokoll.empty()) {
+            Entfernen(protokoll);
+        }
         for (auto e = ersaetze.rbegin(); e != ersaetze.rend(); ++e) {
             (*e)->Zuruecklegen();
         }
         throw;
     }
+    if (!protokoll.empty()) {
+        Entfernen(protokoll);
+    }
     for (TDateiersatz* e : ersaetze) {
         if (!e->sicherung_.empty()) {
             Entfernen(e->sicherung_);
             e->sicherung_.clear();
+        }
+    }
+}
+
+void Nachholen(const std::string& ziel) {
+    if (ziel.empty()) {
+        return;
+    }
+    std::error_code fehler;
+    const fs::path pfad = fs::weakly_canonical(fs::absolute(ziel, fehler), fehler);
+    if (fehler) {
+        return;
+    }
+    const std::string protokoll = Protokollname(pfad);
+    struct stat st {};
+    if (::lstat(protokoll.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > Protokollgrenze) {
+        return;
+    }
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    TSatzDatei datei;
+    datei.Zuordnen(protokoll);
+    datei.Oeffnen(bytes.size());
+    datei.Lesen({reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()});
+    datei.Schliessen();
+
+    const auto eintraege = ProtokollLesen(bytes);
+    if (!eintraege || eintraege->back().ziel != pfad.string()) {
+        return;
+    }
+    for (const TProtokolleintrag& e : *eintraege) {
+        if (!EigenerName(e.neu, e.ziel, ".neu") ||
+            (!e.sicherung.empty() && !EigenerName(e.sicherung, e.ziel, ".alt"))) {
+            return;
+        }
+    }
+    std::vector<std::string> ziele;
+    for (const TProtokolleintrag& e : *eintraege) {
+        if (RegulaereDatei(e.neu)) {
+            Umbenennen(e.neu, e.ziel);
+        }
+        ziele.push_back(e.ziel);
+    }
+    OrdnerDerZieleSynchronisieren(ziele);
+    Entfernen(protokoll);
+    for (const TProtokolleintrag& e : *eintraege) {
+        if (!e.sicherung.empty()) {
+            Entfernen(e.sicherung);
         }
     }
 }

@@ -49,6 +49,17 @@ private:
 // Flushes, syncs and closes every fresh file, then renames each onto its target and syncs
 // the folders. On a failure every target already replaced is put back and the old files
 // stay byte for byte as they were; the failure is passed on. Targets must be distinct.
+//
+// The renames of several files cannot happen at once, so while they run a journal beside the
+// last target names every fresh file and its target. A crash in between leaves the journal;
+// Nachholen with the name of the last target then completes the replacement, so that the
+// files are all new, never part old and part new.
 void Einsetzen(std::span<TDateiersatz* const> ersaetze);
+
+// Completes a replacement that ended between its renames, if the journal beside `ziel` says
+// so: puts the remaining fresh files onto their targets, then removes the journal and the
+// old files kept under second names. Does nothing when there is no journal, or when it is
+// not one of ours. Call it before reading or replacing the files.
+void Nachholen(const std::string& ziel);
 
 } // namespace plattform

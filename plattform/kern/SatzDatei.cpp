@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -21,6 +22,7 @@ struct TEinspeisung {
     bool aktiv = false;
     std::int64_t position = 0;
     bool dauerhaft = false;
+    bool abbruch = false; // the process ends there, as if killed
     std::vector<const char*> protokoll;
 };
 
@@ -44,6 +46,11 @@ void EAFehlerEinspeisen(std::int64_t position, bool dauerhaft) {
     e.protokoll.clear();
 }
 
+void EAAbbruchEinspeisen(std::int64_t position) {
+    EAFehlerEinspeisen(position);
+    Einspeisung().abbruch = true;
+}
+
 void EAEinspeisungBeenden() {
     Einspeisung() = TEinspeisung{};
 }
@@ -60,6 +67,9 @@ void EAPruefpunkt(const char* art) {
     }
     e.protokoll.push_back(art);
     const auto n = static_cast<std::int64_t>(e.protokoll.size());
+    if (e.abbruch && n == e.position) {
+        std::_Exit(EAAbbruchStatus);
+    }
     if (e.position > 0 && (n == e.position || (e.dauerhaft && n > e.position))) {
         throw EEAFehler(std::string("eingespeister Fehler bei ") + art);
     }

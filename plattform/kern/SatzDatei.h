@@ -107,6 +107,10 @@ bool ZurueckUmbenennen(const std::string& alt, const std::string& neu) noexcept;
 // only counts. Each call starts counting afresh; EAEinspeisungBeenden stops it all.
 void EAFehlerEinspeisen(std::int64_t position, bool dauerhaft = false);
 void EAEinspeisungBeenden();
+// Like EAFehlerEinspeisen, but at the `position`-th operation the process ends at once with
+// EAAbbruchStatus, leaving the files as a crash there would. For child processes.
+void EAAbbruchEinspeisen(std::int64_t position);
+inline constexpr int EAAbbruchStatus = 86;
 // Called by every counted operation of this layer before it acts.
 void EAPruefpunkt(const char* art);
 // The kind of each operation counted so far, in order ("anlegen", "schreiben", "leeren",

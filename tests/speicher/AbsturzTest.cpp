@@ -1,7 +1,8 @@
 // A save killed at random moments: a child process saves a large collection over an existing
 // pair and gets SIGKILL while it works. Afterwards each file of the pair must be complete, the
 // old version or the new one byte for byte, every other file in the folder must be one of the
-// save's own hidden files, and loading the pair must give the old or the new collection.
+// save's own hidden files, and loading the pair must give the old or the new collection and
+// leave the pair whole on disk.
 //
 // KARTEIWART_ABSTURZ_VERSUCHE sets the number of kills (default 40).
 
@@ -10,6 +11,7 @@
 #include "Invarianten.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
+#include "kern/SatzDatei.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +128,20 @@ TEST_F(AbsturzTest, JedeDateiIstVollstaendigAltOderNeu) {
                 ASSERT_EQ(name.front(), '.') << name;
             }
         }
-        if (personenAlt != klausurenAlt) {
-            ++gemischt;
-            continue;
-        }
-        (personenAlt ? alt : neu) += 1;
+        // A kill between the two renames leaves the new exam file beside the old person file;
+        // the save's journal lets the next load complete it.
+        const bool gemischtAufDerPlatte = personenAlt != klausurenAlt;
+        gemischt += gemischtAufDerPlatte ? 1 : 0;
         ASSERT_TRUE(LadenVon("sammlung.dat"));
-        EXPECT_EQ(SammlungLesen(), personenAlt ? alteSammlung : neueSammlung);
+        const bool nachherAlt = DateiLesen(ordner.pfad("sammlung.dat")) == altPersonen;
+        EXPECT_EQ(DateiLesen(ordner.pfad("sammlung.dat")), nachherAlt ? altPersonen : neuPersonen);
+        EXPECT_EQ(DateiLesen(ordner.pfad("sammlung.kls")),
+                  nachherAlt ? altKlausuren : neuKlausuren);
+        EXPECT_EQ(SammlungLesen(), nachherAlt ? alteSammlung : neueSammlung);
+        EXPECT_TRUE(!gemischtAufDerPlatte || !nachherAlt) << "halb eingesetzt, nicht vollendet";
+        EXPECT_FALSE(plattform::DateiVorhanden(ordner.pfad(".sammlung.dat.ersatz")));
         EXPECT_TRUE(InvariantenHalten({.KlausurcursorImAktuellen = false}));
+        (nachherAlt ? alt : neu) += 1;
         // The next child saves the new collection again, not the one just loaded.
         Sammlung(4000, 4, 1);
         // Clear away what the killed saves left, as a user's next save would not.
@@ -146,11 +154,105 @@ TEST_F(AbsturzTest, JedeDateiIstVollstaendigAltOderNeu) {
     RecordProperty("versuche", std::to_string(versuche));
     RecordProperty("getroffen", std::to_string(getroffen));
     RecordProperty("gemischt", std::to_string(gemischt));
-    std::printf("Versuche %ld, davon während des Speicherns abgeschossen %d; danach alt %d, "
-                "neu %d, gemischt %d\n",
+    std::printf("Versuche %ld, davon während des Speicherns abgeschossen %d; geladen alt %d, "
+                "neu %d; davon auf der Platte halb eingesetzt und beim Laden vollendet %d\n",
                 versuche, getroffen, alt, neu, gemischt);
-    EXPECT_EQ(gemischt, 0) << "ein Paar aus alter und neuer Datei";
     EXPECT_GT(getroffen, 0) << "kein Versuch traf ein laufendes Speichern";
+}
+
+// The save ends as if killed at each of its operations in turn, over an old pair and as the
+// very first save of the pair. Whatever it left, each file is complete, and the next load
+// gives the old or the new collection (or, before the first save, finds nothing) and leaves
+// the pair whole; after a stop between the two renames, the new one.
+TEST_F(AbsturzTest, AbbruchAnJederStelleDesSpeicherns) {
+    Sammlung(5, 2, 1);
+    const auto neueSammlung = SammlungLesen();
+    ASSERT_TRUE(SpeichernUnter("vorlage.dat"));
+    const TBytes neuPersonen = DateiLesen(ordner.pfad("vorlage.dat"));
+    const TBytes neuKlausuren = DateiLesen(ordner.pfad("vorlage.kls"));
+    Sammlung(4, 1, 2);
+    const auto alteSammlung = SammlungLesen();
+    ASSERT_TRUE(SpeichernUnter("vorlage.dat"));
+    const TBytes altPersonen = DateiLesen(ordner.pfad("vorlage.dat"));
+    const TBytes altKlausuren = DateiLesen(ordner.pfad("vorlage.kls"));
+    ::unlink(ordner.pfad("vorlage.dat").c_str());
+    ::unlink(ordner.pfad("vorlage.kls").c_str());
+
+    for (const bool altesPaar : {true, false}) {
+        SCOPED_TRACE(altesPaar ? "über ein altes Paar" : "erstes Speichern");
+        const auto vorbereiten = [&] {
+            for (const auto& name : ordner.eintraege()) {
+                ::unlink(ordner.pfad(name).c_str());
+            }
+            if (altesPaar) {
+                DateiSchreiben(ordner.pfad("kurs.dat"), altPersonen);
+                DateiSchreiben(ordner.pfad("kurs.kls"), altKlausuren);
+            }
+            Sammlung(5, 2, 1);
+        };
+        vorbereiten();
+        plattform::EAFehlerEinspeisen(0);
+        ASSERT_TRUE(SpeichernUnter("kurs.dat"));
+        const std::vector<std::string> arten = plattform::EAOperationen();
+        plattform::EAEinspeisungBeenden();
+        ASSERT_NE(std::count(arten.begin(), arten.end(), "umbenennen"), 0);
+
+        int halbEingesetzt = 0;
+        for (std::size_t k = 1; k <= arten.size(); ++k) {
+            SCOPED_TRACE("Abbruch vor Operation " + std::to_string(k) + " (" + arten[k - 1] + ")");
+            vorbereiten();
+            const pid_t kind = ::fork();
+            if (kind == 0) {
+                plattform::EAAbbruchEinspeisen(static_cast<std::int64_t>(k));
+                Zieldatei = ordner.pfad("kurs.dat");
+                ::_exit(Speichern() ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(kind, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == plattform::EAAbbruchStatus);
+
+            const bool personenDa = plattform::DateiVorhanden(ordner.pfad("kurs.dat"));
+            const bool klausurenDa = plattform::DateiVorhanden(ordner.pfad("kurs.kls"));
+            const TBytes personen = personenDa ? DateiLesen(ordner.pfad("kurs.dat")) : TBytes{};
+            const TBytes klausuren = klausurenDa ? DateiLesen(ordner.pfad("kurs.kls")) : TBytes{};
+            ASSERT_TRUE(personen == neuPersonen ||
+                        (altesPaar ? personen == altPersonen : !personenDa));
+            ASSERT_TRUE(klausuren == neuKlausuren ||
+                        (altesPaar ? klausuren == altKlausuren : !klausurenDa));
+            const bool halb = (personen == neuPersonen) != (klausuren == neuKlausuren);
+            halbEingesetzt += halb ? 1 : 0;
+            for (const auto& name : ordner.eintraege()) {
+                if (name != "kurs.dat" && name != "kurs.kls") {
+                    ASSERT_EQ(name.front(), '.') << name;
+                }
+            }
+
+            const bool geladen = LadenVon("kurs.dat");
+            const bool nachherNeu = plattform::DateiVorhanden(ordner.pfad("kurs.dat")) &&
+                                    DateiLesen(ordner.pfad("kurs.dat")) == neuPersonen;
+            if (!geladen) {
+                // Only before the first save's files were in place: there is nothing to load.
+                EXPECT_FALSE(altesPaar);
+                EXPECT_FALSE(halb);
+                EXPECT_FALSE(plattform::DateiVorhanden(ordner.pfad("kurs.dat")));
+                continue;
+            }
+            EXPECT_EQ(SammlungLesen(), nachherNeu ? neueSammlung : alteSammlung);
+            EXPECT_EQ(DateiLesen(ordner.pfad("kurs.kls")),
+                      nachherNeu ? neuKlausuren : altKlausuren);
+            EXPECT_TRUE(!halb || nachherNeu);
+            EXPECT_FALSE(plattform::DateiVorhanden(ordner.pfad(".kurs.dat.ersatz")));
+
+            // And a save over what is there now goes through and leaves only the pair and,
+            // from the stopped save, hidden files of its own.
+            Sammlung(4, 1, 2);
+            ASSERT_TRUE(SpeichernUnter("kurs.dat"));
+            EXPECT_EQ(DateiLesen(ordner.pfad("kurs.dat")), altPersonen);
+            EXPECT_EQ(DateiLesen(ordner.pfad("kurs.kls")), altKlausuren);
+        }
+        // Some stop fell between the two renames.
+        EXPECT_GT(halbEingesetzt, 0);
+    }
 }
 
 } // namespace

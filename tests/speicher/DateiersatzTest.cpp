@@ -143,4 +143,89 @@ TEST_F(DateiersatzTest, AbbruchVorDemEinsetzenRaeumtAuf) {
     EXPECT_EQ(DateiLesen(ordner.pfad("a")), TBytes{9});
 }
 
+// A replacement stopped between its renames leaves its journal beside the last target.
+// Nachholen completes it, but only when the journal is whole and names nothing but the
+// replacement's own files beside their targets; anything else is left exactly as it is.
+TEST_F(DateiersatzTest, NachholenFolgtNurEinemEigenenProtokoll) {
+    const std::string a = ordner.pfad("a");
+    const std::string b = ordner.pfad("b");
+    const std::string neuA = ordner.pfad(".a.0000000a.neu");
+    const std::string altA = ordner.pfad(".a.0000000b.alt");
+    const std::string neuB = ordner.pfad(".b.0000000c.neu");
+    const std::string altB = ordner.pfad(".b.0000000d.alt");
+    const std::string fremd = ordner.pfad("fremd");
+    const auto protokoll = [](std::vector<std::string> teile, bool mitEnde = true) {
+        std::string bytes("Karteiwart-Ersatz 1", 20);
+        for (const std::string& t : teile) {
+            bytes += t;
+            bytes += '\0';
+        }
+        if (mitEnde) {
+            bytes += std::string("Ende", 5);
+        }
+        return TBytes(bytes.begin(), bytes.end());
+    };
+
+    struct TFall {
+        const char* was;
+        TBytes protokoll;
+        bool ersteEingesetzt; // a was renamed before the stop
+        bool vollendet;
+        bool mitAltB = true; // b had an old file, kept under a second name
+    };
+    const TFall faelle[] = {
+        {"vor dem ersten Umbenennen", protokoll({a, neuA, altA, b, neuB, altB}), false, true},
+        {"zwischen den Umbenennungen", protokoll({a, neuA, altA, b, neuB, altB}), true, true},
+        {"ohne alte Datei", protokoll({a, neuA, altA, b, neuB, ""}), false, true, false},
+        {"ohne Endmarke", protokoll({a, neuA, altA, b, neuB, altB}, false), false, false},
+        {"unvollständiger Eintrag", protokoll({a, neuA, altA, b, neuB}), false, false},
+        {"fremde Datei als neue", protokoll({a, fremd, altA, b, neuB, altB}), false, false},
+        {"fremde Datei als alte", protokoll({a, neuA, fremd, b, neuB, altB}), false, false},
+        {"neue Datei in einem anderen Ordner",
+         protokoll({a, "/tmp/.a.0000000a.neu", altA, b, neuB, altB}), false, false},
+        {"keine Hexadezimalziffern",
+         protokoll({a, ordner.pfad(".a.0000000z.neu"), altA, b, neuB, altB}), false, false},
+        {"letztes Ziel nicht die Datei daneben", protokoll({b, neuB, altB, a, neuA, altA}), false,
+         false},
+        {"relativer Pfad", protokoll({"a", neuA, altA, b, neuB, altB}), false, false},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        for (const auto& name : ordner.eintraege()) {
+            ::unlink(ordner.pfad(name).c_str());
+        }
+        DateiSchreiben(a, {9});
+        DateiSchreiben(altA, {9});
+        DateiSchreiben(b, {8});
+        if (fall.mitAltB) {
+            DateiSchreiben(altB, {8});
+        }
+        DateiSchreiben(neuB, {3, 4});
+        DateiSchreiben(fremd, {7});
+        DateiSchreiben(fall.ersteEingesetzt ? a : neuA, {1, 2});
+        DateiSchreiben(ordner.pfad(".b.ersatz"), fall.protokoll);
+        const TNamen vorher = ordner.eintraege();
+
+        plattform::Nachholen(b);
+        if (fall.vollendet) {
+            EXPECT_EQ(DateiLesen(a), (TBytes{1, 2}));
+            EXPECT_EQ(DateiLesen(b), (TBytes{3, 4}));
+            EXPECT_EQ(ordner.eintraege(), (TNamen{"a", "b", "fremd"}));
+        } else {
+            EXPECT_EQ(DateiLesen(a), (fall.ersteEingesetzt ? TBytes{1, 2} : TBytes{9}));
+            EXPECT_EQ(DateiLesen(b), TBytes{8});
+            EXPECT_EQ(ordner.eintraege(), vorher);
+        }
+        EXPECT_EQ(DateiLesen(fremd), TBytes{7});
+    }
+    // Without a journal, nothing happens at all.
+    for (const auto& name : ordner.eintraege()) {
+        ::unlink(ordner.pfad(name).c_str());
+    }
+    DateiSchreiben(a, {9});
+    DateiSchreiben(neuA, {1, 2});
+    plattform::Nachholen(a);
+    EXPECT_EQ(ordner.eintraege(), (TNamen{".a.0000000a.neu", "a"}));
+}
+
 } // namespace
