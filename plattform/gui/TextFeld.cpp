@@ -42,8 +42,12 @@ void TTextFeld::keyPressEvent(QKeyEvent* ereignis) {
             ereignis->accept();
             return;
         }
+        // Every key text but the control characters of the editing keys (Backspace, Enter,
+        // Ctrl and a letter) may be inserted: QLineEdit also takes characters beyond 16 bits
+        // and invisible formatting characters, which are not "printable".
         const QString text = ereignis->text();
-        if (!text.isEmpty() && text.front().isPrint() && !Eingebbar(text)) {
+        if (!text.isEmpty() && text.front().category() != QChar::Other_Control &&
+            !Eingebbar(text)) {
             SignaltonGeben();
             ereignis->accept();
             return;
