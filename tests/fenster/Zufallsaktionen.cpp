@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -499,6 +500,10 @@ TAktion Zufallsbedienungstest::EinzelneAktion() {
     if (wahl < 94) {
         return Einfach(TArt::Flaeche);
     }
+    if (wahl < 95 && Chance(40)) {
+        return Einfach(TArt::Programmende,
+                       eines({"MeIProgrammende", "BiBSchliessen", "Kuerzel", "Schliessfeld"}));
+    }
     if (vorhaben_.empty()) {
         VorhabenPlanen();
         if (!vorhaben_.empty()) {
@@ -521,18 +526,47 @@ void Zufallsbedienungstest::ZeichenSenden(QWidget& steuer, const QString& zeiche
     QTest::sendKeyEvent(QTest::Click, &steuer, taste, zeichen, Qt::NoModifier);
 }
 
+int Zufallsbedienungstest::Ereignisschleife(const std::function<void()>& tun) {
+    QTimer::singleShot(0, Verwaltung, tun);
+    QTimer notbremse;
+    notbremse.setSingleShot(true);
+    QObject::connect(&notbremse, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    notbremse.start(5000);
+    return QApplication::exec();
+}
+
 bool Zufallsbedienungstest::Ausfuehren(const TAktion& aktion) {
+    ende_.reset();
+    endeGeschlossen_ = false;
     QWidget* fokus = QApplication::focusWidget();
     if (fokus == nullptr) {
         fokus = QApplication::activeWindow();
     }
-    // Space and Enter on the close button would end the program, as clicking it would.
-    if (fokus == Verwaltung->BiBSchliessen &&
+    // Space and Enter on the close button end the program, as clicking it does.
+    const bool schliessknopf =
+        fokus == Verwaltung->BiBSchliessen &&
         ((aktion.art == TArt::Taste &&
           (aktion.zahl == Qt::Key_Space || aktion.zahl == Qt::Key_Return)) ||
-         (aktion.art == TArt::Tippen && aktion.text.startsWith(QLatin1Char(' '))))) {
+         (aktion.art == TArt::Tippen && aktion.text.startsWith(QLatin1Char(' '))));
+    if (!schliessknopf && aktion.art != TArt::Programmende) {
+        return Tun(aktion, fokus);
+    }
+    // Every way to end is open whenever the main window takes input.
+    if (!Verwaltung->isEnabled() || Suche->isVisible()) {
         return false;
     }
+    bool moeglich = false;
+    ende_ = Ereignisschleife([&] { moeglich = Tun(aktion, fokus); });
+    endeGeschlossen_ = !Verwaltung->isVisible();
+    if (endeGeschlossen_) {
+        Verwaltung->show();
+        Verlangen(QTest::qWaitForWindowActive(Verwaltung, 2000),
+                  QStringLiteral("das wieder gezeigte Hauptfenster wird nicht aktiv"));
+    }
+    return moeglich;
+}
+
+bool Zufallsbedienungstest::Tun(const TAktion& aktion, QWidget* fokus) {
     switch (aktion.art) {
     case TArt::Menue: {
         auto& menue = *Verwaltung->findChild<QMenu*>(Menue(aktion.ziel));
@@ -678,6 +712,20 @@ bool Zufallsbedienungstest::Ausfuehren(const TAktion& aktion) {
         } else {
             QTest::mouseClick(&steuer(aktion.ziel), Qt::LeftButton);
         }
+        return true;
+    case TArt::Programmende:
+        if (aktion.ziel == QLatin1String("MeIProgrammende")) {
+            return waehlen(*Verwaltung->MeIDatei, *Verwaltung->MeIProgrammende);
+        }
+        if (aktion.ziel == QLatin1String("BiBSchliessen")) {
+            return klicken(*Verwaltung->BiBSchliessen);
+        }
+        if (aktion.ziel == QLatin1String("Kuerzel")) {
+            QTest::sendKeyEvent(QTest::Click, fokus != nullptr ? fokus : Verwaltung, Qt::Key_S,
+                                QStringLiteral("s"), Qt::AltModifier);
+            return true;
+        }
+        Verwaltung->windowHandle()->close(); // the main window's close box
         return true;
     }
     return false;

@@ -58,7 +58,8 @@ QString TAktion::beschreibung() const {
                                         "Einfügen (Kontextmenü)",
                                         "Schließanforderung an die Suche",
                                         "Suche minimiert",
-                                        "Klick ins gesperrte Hauptfenster"};
+                                        "Klick ins gesperrte Hauptfenster",
+                                        "Programmende"};
     QString text = QString::fromUtf8(arten[static_cast<int>(art)]);
     if (!ziel.isEmpty()) {
         text += QLatin1Char(' ') + ziel;

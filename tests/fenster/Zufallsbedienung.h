@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -35,6 +36,7 @@ enum class TArt {
     Schliessanforderung, // the window manager's close request to the search window
     Minimieren,          // the window manager minimises the search window
     GesperrtKlicken,     // a click on the main window while the search window disables it
+    Programmende, // the close button (click or Alt+S), the main window's close box, "Programmende"
 };
 
 struct TAktion {
@@ -115,8 +117,11 @@ private:
     // Counting what the run reached.
     void Zaehlen(bool moeglich);
 
-    // Doing them.
+    // Doing them. An action that can end the program runs in an event loop of its own, whose
+    // result is kept; a closed main window is shown again to go on with the same state.
     bool Ausfuehren(const TAktion& aktion);
+    bool Tun(const TAktion& aktion, QWidget* fokus);
+    int Ereignisschleife(const std::function<void()>& tun);
     void Beruhigen();
     void ZeichenSenden(QWidget& steuer, const QString& zeichen);
     void Laden(const QString& datei);
@@ -130,6 +135,7 @@ private:
     void WirkungPruefen(const TAktion& aktion, const TVorher& vorher, bool moeglich);
     void MenuewirkungPruefen(const TAktion& aktion, const TVorher& vorher);
     void KnopfwirkungPruefen(const QString& knopf, const TVorher& vorher, bool gemeldet);
+    void EndePruefen(const TAktion& aktion, const TVorher& vorher);
     void ModusPruefen();
     void AnzeigePruefen();
     void PersonfelderLeerPruefen(int fachrichtung = 8);
@@ -156,6 +162,8 @@ private:
     std::vector<QString> geklickt_;      // buttons clicked during the action
     bool kuerzelFrei_ = false;           // the accelerator's button was there to be pressed
     bool sortiert_ = false;              // the sort choice changed during the action
+    std::optional<int> ende_;            // the result of the action's own event loop
+    bool endeGeschlossen_ = false;       // the main window was closed within it
     std::map<QString, QWidget*> steuer_;
     QString befund_;                    // the first failed check of the action
     std::map<QString, long> statistik_; // what the run reached, reported at its end

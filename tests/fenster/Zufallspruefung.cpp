@@ -378,6 +378,10 @@ void Zufallsbedienungstest::WirkungPruefen(const TAktion& aktion, const TVorher&
         UnveraendertPruefen(vorher);
         return;
     }
+    if (ende_) {
+        EndePruefen(aktion, vorher);
+        return;
+    }
     const auto nurDer = [this](const QString& knopf) {
         return geklickt_.size() == 1 && geklickt_.front() == knopf;
     };
@@ -430,6 +434,26 @@ void Zufallsbedienungstest::WirkungPruefen(const TAktion& aktion, const TVorher&
         ausser << NameVon(vorher.fokus);
     }
     UnveraendertPruefen(vorher, ausser);
+}
+
+// Every way to end leaves the event loop with 0, asks nothing and stores nothing of what was
+// being entered; all but "Programmende" close the main window.
+void Zufallsbedienungstest::EndePruefen(const TAktion& aktion, const TVorher& vorher) {
+    Verlangen(*ende_ == 0, QStringLiteral("das Programm endet mit %1").arg(*ende_));
+    const bool menue = aktion.ziel == QLatin1String("MeIProgrammende");
+    const bool knopf = aktion.art != TArt::Programmende ||
+                       aktion.ziel == QLatin1String("BiBSchliessen") ||
+                       aktion.ziel == QLatin1String("Kuerzel");
+    Verlangen(knopf ? geklickt_ == std::vector<QString>{QStringLiteral("BiBSchliessen")}
+                    : geklickt_.empty(),
+              QStringLiteral("zum Programmende der falsche Knopf gedrückt"));
+    Verlangen(endeGeschlossen_ != menue,
+              menue ? QStringLiteral("Programmende hat das Hauptfenster geschlossen")
+                    : QStringLiteral("das Hauptfenster ist offen geblieben"));
+    Verlangen(!sortiert_, QStringLiteral("die Sortierung hat sich geändert"));
+    UnveraendertPruefen(vorher);
+    ++statistik_[QStringLiteral("Programmende: ") +
+                 (aktion.art == TArt::Programmende ? aktion.ziel : QStringLiteral("Taste"))];
 }
 
 void Zufallsbedienungstest::SortierungPruefen(const TVorher& vorher) {
