@@ -256,8 +256,9 @@ TAktion Zufallsbedienungstest::NaechsteAktion() {
     if (vorhaben_.empty() && Chance(25)) {
         VorhabenPlanen();
     }
-    // Now and then something else comes between the steps of a plan.
-    if (!vorhaben_.empty() && Chance(90)) {
+    // Now and then something else comes between the steps of a plan; more often while the
+    // search window is open, which only a few steps of a plan keep open.
+    if (!vorhaben_.empty() && Chance(Suche->isVisible() ? 50 : 90)) {
         TAktion aktion = vorhaben_.front();
         vorhaben_.pop_front();
         return aktion;
@@ -283,7 +284,7 @@ void Zufallsbedienungstest::VorhabenPlanen() {
             vorhaben_.push_back(Einfach(TArt::Knopf, knopf));
         }
     };
-    switch (Zahl(0, 7)) {
+    switch (Zahl(0, 8)) {
     case 0:
     case 1: // enter a person
         vorhaben_.push_back(Einfach(TArt::Menue, QStringLiteral("MeIErfassen")));
@@ -335,7 +336,8 @@ void Zufallsbedienungstest::VorhabenPlanen() {
         }
         abschliessen(QStringLiteral("BuKlausuraendern"), Qt::Key_unknown, "BuKlausurVerwerfen");
         break;
-    case 6: // find a person
+    case 6:
+    case 7: // find a person
         vorhaben_.push_back(Einfach(TArt::Menue, QStringLiteral("MeISuchen")));
         if (Chance(90)) {
             feldFuellen(QStringLiteral("MaEdMatrikelnummer"));
@@ -412,24 +414,24 @@ TAktion Zufallsbedienungstest::EinzelneAktion() {
         if (wahl < 45) {
             return taste();
         }
-        if (wahl < 55) {
+        if (wahl < 52) {
             return Einfach(TArt::FeldKlick, QStringLiteral("MaEdMatrikelnummer"));
         }
-        if (wahl < 75) {
+        if (wahl < 66) {
             return Einfach(TArt::Knopf,
                            Chance(60) ? QStringLiteral("BuSuchen") : QStringLiteral("BuAbbrechen"));
         }
-        if (wahl < 78) {
+        if (wahl < 69) {
             TAktion aktion = Einfach(TArt::Kuerzel, Chance(50) ? QStringLiteral("BuSuchen")
                                                                : QStringLiteral("BuAbbrechen"));
             aktion.zahl = aktion.ziel == QLatin1String("BuSuchen") ? Qt::Key_S : Qt::Key_A;
             aktion.umschalter = Qt::AltModifier;
             return aktion;
         }
-        if (wahl < 82) {
+        if (wahl < 75) {
             return Einfach(TArt::Schliessanforderung);
         }
-        if (wahl < 83) {
+        if (wahl < 80) {
             return Einfach(TArt::Minimieren);
         }
         if (wahl < 90) {

@@ -45,7 +45,7 @@ std::string Gruppenbild(const TPerson& person, const std::vector<TKlausur>& klau
 
 } // namespace
 
-QString TAktion::beschreibung() const {
+QString Artname(TArt art) {
     static const char* const arten[] = {"Menü",
                                         "Knopf",
                                         "Kürzel",
@@ -60,7 +60,11 @@ QString TAktion::beschreibung() const {
                                         "Suche minimiert",
                                         "Klick ins gesperrte Hauptfenster",
                                         "Programmende"};
-    QString text = QString::fromUtf8(arten[static_cast<int>(art)]);
+    return QString::fromUtf8(arten[static_cast<int>(art)]);
+}
+
+QString TAktion::beschreibung() const {
+    QString text = Artname(art);
     if (!ziel.isEmpty()) {
         text += QLatin1Char(' ') + ziel;
     }
@@ -239,9 +243,12 @@ void Zufallsbedienungstest::BeschaedigtesPaarSchreiben() {
     }
 }
 
-void Zufallsbedienungstest::Zaehlen(bool moeglich) {
+void Zufallsbedienungstest::Zaehlen(const TAktion& aktion, bool moeglich) {
     ++statistik_[moeglich ? QStringLiteral("Aktionen ausgeführt")
                           : QStringLiteral("Aktionen nicht möglich")];
+    if (moeglich) {
+        ++statistik_[QStringLiteral("Art: ") + Artname(aktion.art)];
+    }
     for (const QString& knopf : geklickt_) {
         ++statistik_[QStringLiteral("gedrückt: ") + knopf];
     }
@@ -281,7 +288,7 @@ void Zufallsbedienungstest::Laufen(std::uint64_t saat, long anzahl) {
             protokoll.back() += QStringLiteral(" (nicht möglich)");
         }
         Pruefen(aktion, vorher, moeglich);
-        Zaehlen(moeglich);
+        Zaehlen(aktion, moeglich);
         if (befund_.isEmpty() && !HasFailure()) {
             continue;
         }

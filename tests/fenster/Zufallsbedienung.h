@@ -39,6 +39,9 @@ enum class TArt {
     Programmende, // the close button (click or Alt+S), the main window's close box, "Programmende"
 };
 
+// The kind's name, as the run reports it.
+QString Artname(TArt art);
+
 struct TAktion {
     explicit TAktion(TArt art_, QString ziel_ = {})
         : art(art_)
@@ -115,7 +118,7 @@ private:
     QString Speichername();
 
     // Counting what the run reached.
-    void Zaehlen(bool moeglich);
+    void Zaehlen(const TAktion& aktion, bool moeglich);
 
     // Doing them. An action that can end the program runs in an event loop of its own, whose
     // result is kept; a closed main window is shown again to go on with the same state.
