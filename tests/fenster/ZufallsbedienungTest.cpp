@@ -4,7 +4,7 @@
 // behind a hidden search window, the controls in the states of the mode, the fields showing
 // the buffers, the buffers holding the current records, and what the action did and left alone.
 //
-// KARTEIWART_ZUFALL_AKTIONEN sets the number of actions in each locale (default 1500),
+// KARTEIWART_ZUFALL_AKTIONEN sets the number of actions in each locale (default 3000),
 // KARTEIWART_ZUFALL_SAAT the seed (default 1).
 
 #include "Zufallsbedienung.h"
@@ -22,7 +22,7 @@ long Umgebungszahl(const char* name, long standard) {
 } // namespace
 
 TEST_P(Zufallsbedienungstest, JedeFolgeVonAktionenHaeltWasDasProgrammZusichert) {
-    const long aktionen = Umgebungszahl("KARTEIWART_ZUFALL_AKTIONEN", 1500);
+    const long aktionen = Umgebungszahl("KARTEIWART_ZUFALL_AKTIONEN", 3000);
     const auto saat = static_cast<std::uint64_t>(Umgebungszahl("KARTEIWART_ZUFALL_SAAT", 1));
     Laufen(saat, aktionen);
     RecordProperty("aktionen", std::to_string(aktionen));
