@@ -99,6 +99,7 @@ private:
         QString name, vorname, fach, suchtext;
         QWidget* fokus = nullptr;
         bool fokusNurLesen = false;
+        int spinWert = 0; // the value of the spin field that has the focus
         int sortierung = 0;
         bool sucheOffen = false;
         std::size_t dialoganfragen = 0;

@@ -98,6 +98,16 @@ QString LeerText(const plattform::TMaskenFeld& feld) {
         .Text();
 }
 
+// The spin field `steuer` is or is part of, if any.
+const plattform::TSpinFeld* SpinfeldVon(const QWidget* steuer) {
+    for (const QWidget* k = steuer; k != nullptr; k = k->parentWidget()) {
+        if (const auto* spin = qobject_cast<const plattform::TSpinFeld*>(k)) {
+            return spin;
+        }
+    }
+    return nullptr;
+}
+
 // A field's text as a record field of capacity 30 takes it.
 std::string Kurz30(const QString& text) {
     TKurzString<30> feld{};
@@ -138,6 +148,9 @@ Zufallsbedienungstest::TVorher Zufallsbedienungstest::Erfassen() const {
     } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(v.fokus)) {
         v.fokusNurLesen = spin->isReadOnly();
     }
+    if (const auto* spin = SpinfeldVon(v.fokus)) {
+        v.spinWert = spin->Wert();
+    }
     v.sortierung = Verwaltung->RaGSortierung->Gewaehlt();
     v.sucheOffen = Suche->isVisible();
     v.dialoganfragen = dialoge.anfragen().size();
@@ -167,9 +180,19 @@ void Zufallsbedienungstest::UnveraendertPruefen(const TVorher& vorher, const QSt
                            .arg(AnzahlDispose)
                            .arg(vorher.neu)
                            .arg(vorher.entfernt));
+    // A spin field that the focus left (also when its window was disabled or closed) puts a
+    // value outside its range to the nearer limit, read-only or not.
+    QStringList auch = ausser;
+    if (const auto* spin = SpinfeldVon(vorher.fokus);
+        spin != nullptr && SpinfeldVon(QApplication::focusWidget()) != spin) {
+        const int grenze = std::clamp(vorher.spinWert, spin->minimum(), spin->maximum());
+        if (grenze != vorher.spinWert && spin->text() == QString::number(grenze)) {
+            auch << spin->objectName();
+        }
+    }
     const QString haupt = ErsterUnterschied(
         vorher.haupt,
-        Fensterbild(*Verwaltung, {QStringLiteral("LNew"), QStringLiteral("LDispose")}), ausser);
+        Fensterbild(*Verwaltung, {QStringLiteral("LNew"), QStringLiteral("LDispose")}), auch);
     Verlangen(haupt.isEmpty(), QStringLiteral("Hauptfenster verändert: ") + haupt);
     const QString suche = ErsterUnterschied(vorher.suche, Fensterbild(*Suche), ausser);
     Verlangen(suche.isEmpty(), QStringLiteral("Suchfenster verändert: ") + suche);
