@@ -37,6 +37,18 @@ TEST_F(TextFeldTest, GetippteZeichenOhneByteWerdenMitSignaltonAbgewiesen) {
     EXPECT_EQ(toene.anzahl(), 2);
 }
 
+// A key whose text is no printable character of its own (one beyond 16 bits, an invisible
+// formatting character, one for private use, as an input method sends them) is refused as
+// well; a formatting character that has a byte is taken.
+TEST_F(TextFeldTest, AuchZeichenOhneEigeneTasteWerdenNurMitByteGenommen) {
+    for (const char32_t zeichen : {U'\U0001F600', U'\u200B', U'\uE000', U'\u00AD'}) {
+        QTest::sendKeyEvent(QTest::Click, &feld, Qt::Key_unknown, QString::fromUcs4(&zeichen, 1),
+                            Qt::NoModifier);
+    }
+    EXPECT_EQ(feld.text(), QString(QChar(0x00AD)));
+    EXPECT_EQ(toene.anzahl(), 3);
+}
+
 TEST_F(TextFeldTest, EinfuegenNurWennJedesZeichenPasst) {
     QApplication::clipboard()->setText(QStringLiteral("Köln"));
     QTest::keyClick(&feld, Qt::Key_V, Qt::ControlModifier);
