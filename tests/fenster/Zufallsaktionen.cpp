@@ -682,13 +682,8 @@ bool Zufallsbedienungstest::Tun(const TAktion& aktion, QWidget* fokus) {
         }
         QApplication::clipboard()->setText(aktion.text);
         KontextmenueWaehlen(*zeile, QStringLiteral("&Einfügen"));
-        // The offscreen platform gives the activation back to the window only when a menu entry
-        // was chosen, not when the menu was closed without a choice; a desktop always does.
-        QCoreApplication::processEvents();
-        if (QApplication::activeWindow() == nullptr) {
-            Verlangen(FensterAktivieren(*zeile->window()),
-                      QStringLiteral("das Fenster wird nach dem Kontextmenü nicht aktiv"));
-        }
+        Verlangen(QApplication::activeWindow() == zeile->window(),
+                  QStringLiteral("das Fenster wird nach dem Kontextmenü nicht aktiv"));
         return true;
     }
     case TArt::Schliessanforderung:

@@ -95,6 +95,13 @@ bool KontextmenueWaehlen(QWidget& feld, const QString& eintrag) {
     const QPoint ort(2, 2);
     QContextMenuEvent ereignis(QContextMenuEvent::Keyboard, ort, feld.mapToGlobal(ort));
     QApplication::sendEvent(&feld, &ereignis);
+    // The offscreen platform activates the menu's window when it opens and, depending on
+    // when its events arrive, may give the activation back to no window when it closes; a
+    // desktop always gives it back to the field's window, so the test does the same.
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() != feld.window()) {
+        FensterAktivieren(*feld.window());
+    }
     return *gefunden;
 }
 

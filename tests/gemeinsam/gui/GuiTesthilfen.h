@@ -58,7 +58,8 @@ bool FensterAktivieren(QWidget& fenster);
 void Tippen(QWidget& widget, const QString& text);
 
 // Opens the context menu of `feld` and chooses the entry captioned `eintrag`; false when the
-// menu has no such enabled entry (the menu is then closed without a choice).
+// menu has no such enabled entry (the menu is then closed without a choice). Afterwards the
+// field's window is the active one again, as on a desktop.
 bool KontextmenueWaehlen(QWidget& feld, const QString& eintrag);
 
 // Answers the next modal dialog (a message box, a file dialog) from within its own event loop
