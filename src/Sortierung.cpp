@@ -110,24 +110,44 @@ struct TDurchsicht {
 
 // Walks the whole list once, from the cursor back to the head and from the cursor on to the
 // end, collecting the nodes in list order and counting the breaks. This is the only walk
-// along the links; everything after it works on the collected nodes.
+// along the links; everything after it works on the collected nodes. The two directions are
+// walked in step, so that the loads of both chains overlap: each step waits for a node that
+// lies anywhere in memory.
 template <class Groesser> TDurchsicht Durchsehen(Groesser groesser) {
     TDurchsicht d;
-    for (TPersonKnoten* k = AktuellePerson; k->Vorgaenger != nullptr; k = k->Vorgaenger) {
-        if (groesser(k->Vorgaenger, k)) {
-            ++d.brueche;
-            d.letzterBruch = {k->Vorgaenger, k};
+    const auto bruch = [&d](TPersonKnoten* vorn, TPersonKnoten* hinten) {
+        ++d.brueche;
+        d.letzterBruch = {vorn, hinten};
+    };
+    std::vector<TPersonKnoten*> davor; // from the cursor's predecessor back to the head
+    std::vector<TPersonKnoten*> ab{AktuellePerson}; // from the cursor to the end
+    TPersonKnoten* zurueck = AktuellePerson;
+    TPersonKnoten* vor = AktuellePerson;
+    while (zurueck != nullptr || vor != nullptr) {
+        if (zurueck != nullptr) {
+            TPersonKnoten* const p = zurueck->Vorgaenger;
+            if (p != nullptr) {
+                if (groesser(p, zurueck)) {
+                    bruch(p, zurueck);
+                }
+                davor.push_back(p);
+            }
+            zurueck = p;
         }
-        d.knoten.push_back(k->Vorgaenger);
-    }
-    std::reverse(d.knoten.begin(), d.knoten.end());
-    for (TPersonKnoten* k = AktuellePerson; k != nullptr; k = k->Nachfolger) {
-        d.knoten.push_back(k);
-        if (k->Nachfolger != nullptr && groesser(k, k->Nachfolger)) {
-            ++d.brueche;
-            d.letzterBruch = {k, k->Nachfolger};
+        if (vor != nullptr) {
+            TPersonKnoten* const n = vor->Nachfolger;
+            if (n != nullptr) {
+                if (groesser(vor, n)) {
+                    bruch(vor, n);
+                }
+                ab.push_back(n);
+            }
+            vor = n;
         }
     }
+    d.knoten.reserve(davor.size() + ab.size());
+    d.knoten.assign(davor.rbegin(), davor.rend());
+    d.knoten.insert(d.knoten.end(), ab.begin(), ab.end());
     return d;
 }
 
