@@ -161,7 +161,8 @@ protected:
                                                        "SS",
                                                        "s",
                                                        "\xD8stergaard",
-                                                       "\xC5" "berg",
+                                                       "\xC5"
+                                                       "berg",
                                                        "Abel",
                                                        "abel",
                                                        "Stra\xDF"
