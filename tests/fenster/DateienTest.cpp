@@ -22,16 +22,6 @@ protected:
         ListeLeeren();
         Zieldatei.clear();
     }
-    void dateiSchreiben(const QString& name, const QByteArray& inhalt) {
-        QFile datei(pfad(name));
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        ASSERT_EQ(datei.write(inhalt), inhalt.size());
-    }
-    QByteArray dateiLesen(const QString& name) {
-        QFile datei(pfad(name));
-        EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
-        return datei.readAll();
-    }
     bool laden(const QString& name) {
         dialoge.antworten(pfad(name));
         return dateiMenue("MeILaden");
@@ -102,8 +92,8 @@ TEST_F(Dateitest, LadenZeigtDieErstePersonMitIhrerErstenKlausur) {
 }
 
 TEST_F(Dateitest, LadenEinerLeerenDateiLaesstDasFensterLeer) {
-    dateiSchreiben("leer.dat", {});
-    dateiSchreiben("leer.kls", {});
+    DateiSchreiben(pfad("leer.dat"), {});
+    DateiSchreiben(pfad("leer.kls"), {});
     ListeAufbauen({5}, 1);
     fenster().Person_in_Edit();
     fenster().Navigation_aktualisieren();
@@ -119,9 +109,9 @@ TEST_F(Dateitest, LadenEinerLeerenDateiLaesstDasFensterLeer) {
 
 // A failed load leaves the list and the window exactly as they were.
 TEST_F(Dateitest, MisslungenesLadenLaesstDasFensterWieEsWar) {
-    dateiSchreiben("kaputt.dat", QByteArray(205, '\0'));
-    dateiSchreiben("kaputt.kls", {});
-    dateiSchreiben("ohne.dat", QByteArray(204, '\0'));
+    DateiSchreiben(pfad("kaputt.dat"), QByteArray(205, '\0'));
+    DateiSchreiben(pfad("kaputt.kls"), {});
+    DateiSchreiben(pfad("ohne.dat"), QByteArray(204, '\0'));
     struct TFall {
         const char* datei;
         const char* meldung;
@@ -218,13 +208,13 @@ TEST_F(Dateitest, UmlauteUeberstehenSpeichernUndLaden) {
     ASSERT_TRUE(dateiMenue("MeISpeichern"));
     EXPECT_TRUE(rekorder.meldungen().empty());
 
-    const QByteArray bytes = dateiLesen("umlaute.dat");
+    const QByteArray bytes = DateiLesen(pfad("umlaute.dat"));
     ASSERT_EQ(bytes.size(), 204);
     EXPECT_EQ(bytes.mid(4, 14), QByteArray("\x0dGr\xf6\xdf"
                                            "e-\xdc"
                                            "berma\xdf",
                                            14));
-    EXPECT_EQ(dateiLesen("umlaute.kls").size(), 44);
+    EXPECT_EQ(DateiLesen(pfad("umlaute.kls")).size(), 44);
 
     ListeLeeren();
     fenster().PersonBox_leeren();

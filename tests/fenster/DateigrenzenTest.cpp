@@ -91,22 +91,11 @@ class Dateigrenzentest : public Klausurseitentest {
 protected:
     QString pfad(const QString& name) const { return ordner.filePath(name); }
 
-    void schreiben(const QString& name, const QByteArray& inhalt) {
-        QFile datei(pfad(name));
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        ASSERT_EQ(datei.write(inhalt), inhalt.size());
-    }
-    QByteArray lesen(const QString& name) {
-        QFile datei(pfad(name));
-        EXPECT_TRUE(datei.open(QIODevice::ReadOnly)) << name.toStdString();
-        return datei.readAll();
-    }
-
     // Writes the pair "<name>.dat"/"<name>.kls", with `anhang` behind the last end record.
     void paarSchreiben(const QString& name, const std::vector<TRohEintrag>& eintraege,
                        const QByteArray& anhang = {}) {
-        schreiben(name + ".dat", Personendatei(eintraege, false));
-        schreiben(name + ".kls", Klausurdatei(eintraege, false) + anhang);
+        DateiSchreiben(pfad(name + ".dat"), Personendatei(eintraege, false));
+        DateiSchreiben(pfad(name + ".kls"), Klausurdatei(eintraege, false) + anhang);
     }
 
     // "Laden" of "<name>.dat" through the menu and the dialog.
@@ -119,7 +108,7 @@ protected:
     std::pair<QByteArray, QByteArray> speichern(const QString& name) {
         dialoge.antworten(pfad(name + ".dat"));
         EXPECT_TRUE(dateiMenue("MeISpeichern"));
-        return {lesen(name + ".dat"), lesen(name + ".kls")};
+        return {DateiLesen(pfad(name + ".dat")), DateiLesen(pfad(name + ".kls"))};
     }
 
     // "Klausur bearbeiten" and "Klausur ändern" without touching a field.

@@ -36,15 +36,7 @@ void Klausurseitentest::klausurModusPruefen(TModus modus, bool klausurknoepfeFre
     EXPECT_EQ(knopf("BuKlausurEinfuegen").isVisible(), modus == TModus::Erfassen);
     EXPECT_EQ(knopf("BuKlausuraendern").isVisible(), modus == TModus::Bearbeiten);
     EXPECT_EQ(knopf("BuKlausurVerwerfen").isVisible(), !blaettern);
-    EXPECT_EQ(element<QMenu>("MeIPerson").menuAction()->isEnabled(), blaettern);
-    EXPECT_EQ(element<QMenu>("MeIKlausur").menuAction()->isEnabled(), blaettern);
-    EXPECT_EQ(eintrag("MeILaden").isEnabled(), blaettern);
-    EXPECT_EQ(eintrag("MeISpeichern").isEnabled(), blaettern);
-    EXPECT_EQ(element<plattform::TRadioGruppe>("RaGSortierung").isEnabled(), blaettern);
-    // left alone by the exam modes
-    EXPECT_TRUE(element<QMenu>("MeIDatei").menuAction()->isEnabled());
-    EXPECT_TRUE(eintrag("MeIProgrammende").isEnabled());
-    EXPECT_TRUE(knopf("BiBSchliessen").isEnabled());
+    sperrenPruefen(!blaettern);
     const TPersonNachbarn personen = PersonNachbarn();
     EXPECT_EQ(knopf("Buzurueck").isEnabled(), personen.Vorgaenger);
     EXPECT_EQ(knopf("Buvor").isEnabled(), personen.Nachfolger);

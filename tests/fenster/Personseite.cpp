@@ -25,19 +25,23 @@ void Personseitentest::modusPruefen(TModus modus) {
     EXPECT_EQ(knopf("BuPersonEinfuegen").isVisible(), modus == TModus::Erfassen);
     EXPECT_EQ(knopf("BuPersonAendern").isVisible(), modus == TModus::Bearbeiten);
     EXPECT_EQ(knopf("BuVerwerfen").isVisible(), !blaettern);
-    EXPECT_EQ(element<QMenu>("MeIPerson").menuAction()->isEnabled(), blaettern);
-    EXPECT_EQ(element<QMenu>("MeIKlausur").menuAction()->isEnabled(), blaettern);
-    EXPECT_EQ(eintrag("MeILaden").isEnabled(), blaettern);
-    EXPECT_EQ(eintrag("MeISpeichern").isEnabled(), blaettern);
-    EXPECT_EQ(element<plattform::TRadioGruppe>("RaGSortierung").isEnabled(), blaettern);
-    // never locked
-    EXPECT_TRUE(element<QMenu>("MeIDatei").menuAction()->isEnabled());
-    EXPECT_TRUE(eintrag("MeIProgrammende").isEnabled());
-    EXPECT_TRUE(knopf("BiBSchliessen").isEnabled());
+    sperrenPruefen(!blaettern);
     // the exam side stays browsing
     EXPECT_FALSE(knopf("BuKlausurEinfuegen").isVisible());
     EXPECT_FALSE(knopf("BuKlausuraendern").isVisible());
     EXPECT_FALSE(knopf("BuKlausurVerwerfen").isVisible());
+}
+
+void Personseitentest::sperrenPruefen(bool gesperrt) {
+    EXPECT_EQ(element<QMenu>("MeIPerson").menuAction()->isEnabled(), !gesperrt);
+    EXPECT_EQ(element<QMenu>("MeIKlausur").menuAction()->isEnabled(), !gesperrt);
+    EXPECT_EQ(eintrag("MeILaden").isEnabled(), !gesperrt);
+    EXPECT_EQ(eintrag("MeISpeichern").isEnabled(), !gesperrt);
+    EXPECT_EQ(element<plattform::TRadioGruppe>("RaGSortierung").isEnabled(), !gesperrt);
+    // never locked
+    EXPECT_TRUE(element<QMenu>("MeIDatei").menuAction()->isEnabled());
+    EXPECT_TRUE(eintrag("MeIProgrammende").isEnabled());
+    EXPECT_TRUE(knopf("BiBSchliessen").isEnabled());
 }
 
 void Personseitentest::erfassen(const QString& nummer, const QString& nachname,

@@ -33,6 +33,9 @@ protected:
 
     // Asserts every row of the mode table for `modus`.
     void modusPruefen(TModus modus);
+    // The controls every mode of either side locks (`gesperrt`) or leaves alone, and those no
+    // mode ever locks.
+    void sperrenPruefen(bool gesperrt);
 
     // "Erfassen", the number and the names typed, "Person &einfügen" clicked.
     void erfassen(const QString& nummer, const QString& nachname, const QString& vor = "Vorname");

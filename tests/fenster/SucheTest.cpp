@@ -222,9 +222,7 @@ TEST_F(Suchentest, DoppelteNummerAusDerDateiFindetDiePersonNaeherAmKopf) {
         }
         for (const auto& [name, inhalt] :
              {std::pair{"kurs.dat", personen}, {"kurs.kls", klausuren}}) {
-            QFile datei(ordner.filePath(name));
-            ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(datei.write(inhalt), inhalt.size());
+            DateiSchreiben(ordner.filePath(name), inhalt);
         }
         dialoge.antworten(ordner.filePath("kurs.dat"));
         ASSERT_TRUE(dateiMenue("MeILaden"));

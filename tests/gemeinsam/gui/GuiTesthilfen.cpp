@@ -3,16 +3,31 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 void PrintTo(const QString& text, std::ostream* aus) {
     *aus << '"' << text.toStdString() << '"';
+}
+
+void DateiSchreiben(const QString& pfad, const QByteArray& inhalt) {
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) << pfad.toStdString();
+    ASSERT_EQ(datei.write(inhalt), inhalt.size()) << pfad.toStdString();
+}
+
+QByteArray DateiLesen(const QString& pfad) {
+    QFile datei(pfad);
+    EXPECT_TRUE(datei.open(QIODevice::ReadOnly)) << pfad.toStdString();
+    return datei.readAll();
 }
 
 Signaltonzaehler::Signaltonzaehler()

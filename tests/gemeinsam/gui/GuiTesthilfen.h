@@ -5,6 +5,7 @@
 #include "gui/Dateidialog.h"
 #include "gui/Signalton.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <deque>
@@ -17,6 +18,10 @@ class QWidget;
 
 // Failed comparisons show texts as text.
 void PrintTo(const QString& text, std::ostream* aus);
+
+// The whole file `pfad` written or read; a failure fails the test.
+void DateiSchreiben(const QString& pfad, const QByteArray& inhalt);
+QByteArray DateiLesen(const QString& pfad);
 
 // Counts the beeps instead of sounding them; restores the previous binding when destroyed.
 class Signaltonzaehler {
