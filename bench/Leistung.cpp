@@ -335,18 +335,23 @@ int main(int argc, char** argv) {
     }
 
     if (teil("literal")) {
-        ListeLeeren();
-        const std::string klein = ordner + "/zehntausend.dat";
-        PaarErzeugen(klein, 10000, klausurenJePerson, 3);
-        const double schnellLaden = Messen(
-            3, [] { ListeLeeren(); }, [&] { Laden(klein); });
-        const double literalLaden = Messen(
-            1, [] { ListeLeeren(); },
-            [&] {
-                Quelldatei = klein;
-                LiteralLaden();
-            });
-        Ausgeben("literal/schnell_laden", literalLaden, schnellLaden, ">= 100");
+        // The literal load against the fast one on a collection of n persons written first.
+        const auto ladenVergleichen = [&](const char* name, int n, std::uint32_t saat,
+                                          const char* ziel) {
+            ListeLeeren();
+            const std::string datei = ordner + "/literal" + std::to_string(n) + ".dat";
+            PaarErzeugen(datei, n, klausurenJePerson, saat);
+            const double schnell = Messen(
+                3, [] { ListeLeeren(); }, [&] { Laden(datei); });
+            const double literal = Messen(
+                1, [] { ListeLeeren(); },
+                [&] {
+                    Quelldatei = datei;
+                    LiteralLaden();
+                });
+            Ausgeben(name, literal, schnell, ziel);
+        };
+        ladenVergleichen("literal/schnell_laden", 10000, 3, ">= 100");
         std::mt19937 zk(11);
         const double schnellSort = Messen(
             3, [&] { Mischen(zk); }, [] { Sortieren(SortierungName); });
@@ -356,18 +361,7 @@ int main(int argc, char** argv) {
 
         // Both loads read the same bytes, but only the literal one is quadratic in the
         // persons: the ratio grows with the collection.
-        ListeLeeren();
-        const std::string mittel = ordner + "/dreissigtausend.dat";
-        PaarErzeugen(mittel, 30000, klausurenJePerson, 4);
-        const double schnellMittel = Messen(
-            3, [] { ListeLeeren(); }, [&] { Laden(mittel); });
-        const double literalMittel = Messen(
-            1, [] { ListeLeeren(); },
-            [&] {
-                Quelldatei = mittel;
-                LiteralLaden();
-            });
-        Ausgeben("literal/schnell_laden_30000", literalMittel, schnellMittel, "(for comparison)");
+        ladenVergleichen("literal/schnell_laden_30000", 30000, 4, "(for comparison)");
     }
 
     if (teil("wachstum")) {
