@@ -6,7 +6,6 @@
 #include "Datentypen.h"
 #include "UKlausur.h"
 #include "gui/Gebietsschema.h"
-#include "gui/MaskenEngine.h"
 #include "gui/Windows1252.h"
 #include "kern/Meldung.h"
 #include "kern/Umwandlung.h"
@@ -21,10 +20,8 @@ constexpr char eingabePruefen[] = "Bitte die Eingabe überprüfen.";
 // What the date field reads as while it shows `datum`: the field shows only two digits of the
 // year, and nothing at all for a value outside the calendar.
 QString DatumImFeld(const plattform::TMaskenFeld& feld, double datum) {
-    const plattform::TDatumsformat format = plattform::Datumsformat();
-    plattform::TMaskenEngine maske(feld.vorlage(), QChar::fromLatin1(format.Trenner));
-    maske.TextSetzen(QString::fromStdString(plattform::DatumZuText(datum, format)));
-    return maske.Text();
+    return feld.GesetztGelesen(
+        QString::fromStdString(plattform::DatumZuText(datum, plattform::Datumsformat())));
 }
 
 } // namespace

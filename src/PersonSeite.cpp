@@ -7,8 +7,6 @@
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "gui/Dateidialog.h"
-#include "gui/Gebietsschema.h"
-#include "gui/MaskenEngine.h"
 #include "gui/Windows1252.h"
 #include "kern/Meldung.h"
 #include "kern/Umwandlung.h"
@@ -44,10 +42,7 @@ QString NummerAlsText(std::int32_t nummer) {
 // What the telephone field reads as while it shows `telefon`. A text from a file need not have
 // its characters where the template has its literals, and then reads otherwise.
 QString TelefonImFeld(const plattform::TMaskenFeld& feld, const TKurzString<30>& telefon) {
-    plattform::TMaskenEngine maske(feld.vorlage(),
-                                   QChar::fromLatin1(plattform::Datumsformat().Trenner));
-    maske.TextAuflegen(Anzeige(telefon.text()));
-    return maske.Text();
+    return feld.AufgelegtGelesen(Anzeige(telefon.text()));
 }
 
 } // namespace

@@ -67,6 +67,24 @@ void TMaskenFeld::TextSetzen(const QString& text) {
     ProgrammtextZeigen();
 }
 
+QString TMaskenFeld::GesetztGelesen(const QString& text) const {
+    if (engine_.Leer()) {
+        return text;
+    }
+    TMaskenEngine probe = engine_;
+    probe.TextSetzen(text);
+    return probe.Text();
+}
+
+QString TMaskenFeld::AufgelegtGelesen(const QString& text) const {
+    if (engine_.Leer()) {
+        return text;
+    }
+    TMaskenEngine probe = engine_;
+    probe.TextAuflegen(text);
+    return probe.Text();
+}
+
 void TMaskenFeld::TextAuflegen(const QString& text) {
     if (engine_.Leer()) {
         QLineEdit::setText(text);

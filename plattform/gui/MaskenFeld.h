@@ -35,6 +35,10 @@ public:
     // Lays a text stored from the field's first characters back position by position (for a
     // text kept shorter than the field, so that showing and reading back stays stable).
     void TextAuflegen(const QString& text);
+    // What the field would read after TextSetzen or TextAuflegen of `text`; the field stays as
+    // it is. For telling whether what it shows is still what the program put there.
+    QString GesetztGelesen(const QString& text) const;
+    QString AufgelegtGelesen(const QString& text) const;
     // Whether the user changed the text since the program set it or the focus last left.
     bool Geaendert() const;
 
