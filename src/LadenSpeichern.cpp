@@ -1,6 +1,7 @@
 #include "Dateiformat.h"
 #include "Datentypen.h"
 #include "UKlausur.h"
+#include "Verkettung.h"
 #include "Zeigeroperationen.h"
 #include "kern/Dateiersatz.h"
 #include "kern/Meldung.h"
@@ -30,7 +31,7 @@ public:
     // Whatever happens, every node read is linked, so that releasing the list releases it.
     ~TLadeliste() {
         if (!verkettet_ && !knoten_.empty()) {
-            Verketten(knoten_);
+            Verketten(knoten_.size(), [this](std::size_t i) { return knoten_[i]; });
             AktuellePerson = knoten_.back();
         }
     }
@@ -63,7 +64,7 @@ public:
         for (const auto& p : platz_) {
             geordnet.push_back(knoten_[p.index]);
         }
-        Verketten(geordnet);
+        Verketten(geordnet.size(), [&geordnet](std::size_t i) { return geordnet[i]; });
         verkettet_ = true;
         AktuellePerson = geordnet.empty() ? nullptr : geordnet.front();
     }
@@ -79,21 +80,6 @@ private:
             return std::tie(nummer, gruppe, rang) < std::tie(b.nummer, b.gruppe, b.rang);
         }
     };
-
-    static void Verketten(const std::vector<TPersonKnoten*>& knoten) {
-        TPersonKnoten* vorher = nullptr;
-        for (std::size_t i = 0; i < knoten.size(); ++i) {
-            if (i + 8 < knoten.size()) {
-                __builtin_prefetch(knoten[i + 8], 1);
-            }
-            knoten[i]->Vorgaenger = vorher;
-            knoten[i]->Nachfolger = nullptr;
-            if (vorher != nullptr) {
-                vorher->Nachfolger = knoten[i];
-            }
-            vorher = knoten[i];
-        }
-    }
 
     std::vector<TPersonKnoten*> knoten_; // in the order read
     std::vector<TPlatz> platz_;

@@ -3,6 +3,7 @@
 // without the quadratic passes: a sorted list costs one walk, a list with one person out of
 // place one walk and one move, anything else a stable sort on keys built once per node.
 
+#include "Verkettung.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"
 
@@ -206,31 +207,10 @@ template <class Groesser> bool EinzelnVersetzen(Groesser groesser, TBruch bruch)
     return false;
 }
 
-// Nodes lie anywhere in memory; asking for the node a few places ahead lets the loads of
-// a pass over many nodes overlap instead of waiting for each in turn.
-constexpr std::size_t Vorausschau = 8;
-
 void Vorausladen(const std::vector<TPersonKnoten*>& knoten, std::size_t i) {
     if (i + Vorausschau < knoten.size()) {
         __builtin_prefetch(knoten[i + Vorausschau], 1);
     }
-}
-
-// Relinks the nodes in the order of `eintraege`, whose members `knoten` are the nodes.
-template <class TEintrag> void Verketten(const std::vector<TEintrag>& eintraege) {
-    TPersonKnoten* vorher = nullptr;
-    for (std::size_t i = 0; i < eintraege.size(); ++i) {
-        if (i + Vorausschau < eintraege.size()) {
-            __builtin_prefetch(eintraege[i + Vorausschau].knoten, 1);
-        }
-        TPersonKnoten* k = eintraege[i].knoten;
-        k->Vorgaenger = vorher;
-        if (vorher != nullptr) {
-            vorher->Nachfolger = k;
-        }
-        vorher = k;
-    }
-    vorher->Nachfolger = nullptr;
 }
 
 void NachNummerStabilSortieren(const std::vector<TPersonKnoten*>& knoten) {
@@ -246,7 +226,7 @@ void NachNummerStabilSortieren(const std::vector<TPersonKnoten*>& knoten) {
     }
     std::stable_sort(eintraege.begin(), eintraege.end(),
                      [](const TEintrag& a, const TEintrag& b) { return a.nummer < b.nummer; });
-    Verketten(eintraege);
+    Verketten(eintraege.size(), [&eintraege](std::size_t i) { return eintraege[i].knoten; });
 }
 
 void NachNameStabilSortieren(const std::vector<TPersonKnoten*>& knoten) {
@@ -284,7 +264,7 @@ void NachNameStabilSortieren(const std::vector<TPersonKnoten*>& knoten) {
                          }
                          return alle.substr(a.anfang, a.laenge) < alle.substr(b.anfang, b.laenge);
                      });
-    Verketten(eintraege);
+    Verketten(eintraege.size(), [&eintraege](std::size_t i) { return eintraege[i].knoten; });
 }
 
 template <class Groesser> void SortierenMit(Groesser groesser, bool nachName) {

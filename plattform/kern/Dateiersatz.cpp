@@ -226,11 +226,11 @@ void Sichern(const std::string& ziel, std::string& sicherung, bool& verschoben) 
 
 namespace {
 
-// Writes the journal of `ersaetze` under a fresh name, puts it in place beside the last
-// target and syncs the folders, so that journal and second names are on the device before
-// the first rename. `protokoll` is set as soon as the journal is in place.
-void ProtokollAnlegen(std::span<TDateiersatz* const> ersaetze,
-                      const std::vector<TProtokolleintrag>& eintraege, std::string& protokoll) {
+// Writes the journal under a fresh name, puts it in place beside the last target and syncs
+// the targets' folders, so that journal and second names are on the device before the first
+// rename. `protokoll` is set as soon as the journal is in place.
+void ProtokollAnlegen(const std::vector<TProtokolleintrag>& eintraege,
+                      const std::vector<std::string>& ziele, std::string& protokoll) {
     std::string bytes(Protokollkopf);
     for (const TProtokolleintrag& e : eintraege) {
         for (const std::string* teil : {&e.ziel, &e.neu, &e.sicherung}) {
@@ -258,10 +258,6 @@ void ProtokollAnlegen(std::span<TDateiersatz* const> ersaetze,
         throw;
     }
     protokoll = name;
-    std::vector<std::string> ziele;
-    for (const TDateiersatz* e : ersaetze) {
-        ziele.push_back(e->Ziel());
-    }
     OrdnerDerZieleSynchronisieren(ziele);
 }
 
@@ -296,7 +292,7 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze) {
             for (const TDateiersatz* e : ersaetze) {
                 eintraege.push_back({e->ziel_, e->neu_, e->sicherung_});
             }
-            ProtokollAnlegen(ersaetze, eintraege, protokoll);
+            ProtokollAnlegen(eintraege, ziele, protokoll);
         }
         for (TDateiersatz* e : ersaetze) {
             Umbenennen(e->neu_, e->ziel_);
