@@ -8,7 +8,7 @@
 // only those run.
 // Not a test: the figures depend on the machine. Run it on an otherwise idle machine.
 
-#include "Dateiformat.h"
+#include "Datentypen_Dateibild.h"
 #include "Literal.h"
 #include "Sammlung.h"
 #include "UKlausur.h"

@@ -1,6 +1,6 @@
 #include "Sammlung.h"
 
-#include "Dateiformat.h"
+#include "Datentypen_Dateibild.h"
 #include "UKlausur.h"
 
 #include <algorithm>

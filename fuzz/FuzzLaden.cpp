@@ -9,8 +9,8 @@
 // bit 0 makes it last from then on, bit 1 leaves out the person file. The rest is the person
 // file, then the exam file.
 
-#include "Dateiformat.h"
 #include "Datentypen.h"
+#include "Datentypen_Dateibild.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"

@@ -1,6 +1,6 @@
 #include "Dateioperationen.h"
 
-#include "Dateiformat.h"
+#include "Datentypen_Dateibild.h"
 #include "kern/Meldung.h"
 
 plattform::TSatzDatei TempDatei;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 using plattform::TKurzString;
@@ -84,6 +85,22 @@ struct TPersonKnoten {
 
 inline constexpr const char* FachrichtungKuerzel[] = {"EA", "IA", "PA", "AI", "DI",
                                                       "II", "MI", "PI", "WI"};
+// "WI", the last code: what a person entered without choosing one gets.
+inline constexpr std::uint8_t LetzteFachrichtung = std::size(FachrichtungKuerzel) - 1;
+
+// A buffer counts as empty when its name field is; marking it empty clears only that length.
+inline void LeerMarkieren(TPerson& person) {
+    person.Name.leeren();
+}
+inline void LeerMarkieren(TKlausur& klausur) {
+    klausur.Fachname.leeren();
+}
+
+// Whether the current node of a list has a predecessor and a successor.
+struct TNachbarn {
+    bool Vorgaenger;
+    bool Nachfolger;
+};
 
 // The working state. Zero at program start.
 extern TPersonKnoten* AktuellePerson;

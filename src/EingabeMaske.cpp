@@ -1,14 +1,17 @@
 #include "EingabeMaske.h"
 
 #include "Datentypen.h"
-#include "Fensterschrift.h"
+#include "PersonenSuche.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "gui/Fehlerbericht.h"
+#include "gui/Fensterschrift.h"
 #include "gui/Gebietsschema.h"
 #include "gui/Windows1252.h"
+#include "kern/Meldung.h"
 #include "kern/Umwandlung.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
@@ -38,8 +41,8 @@ TVerwaltung::TVerwaltung(QWidget* eltern)
 }
 
 void TVerwaltung::Einrichten() {
-    FensterschriftSetzen(*this);
-    QFont fett = Fensterschrift();
+    plattform::FensterschriftSetzen(*this);
+    QFont fett = plattform::Fensterschrift();
     fett.setBold(true);
     LaAnschrift->setFont(fett);
 
@@ -141,12 +144,15 @@ bool TVerwaltung::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 void TVerwaltung::FormCreate() {
-    KlausurPuffer.Fachname.leeren();
+    // The exam buffer starts empty: until the first exam is read, the exam side must show
+    // nothing and the exam commands must find nothing to change or delete.
+    LeerMarkieren(KlausurPuffer);
 }
 
 void TVerwaltung::FormClick() {
     LNew->setText(QStringLiteral("New = ") + AlsText(plattform::GanzzahlZuText(AnzahlNew)));
     LNew->adjustSize();
+    // "Dispse" is the counter's caption as users have always seen it; the tests rely on it.
     LDispose->setText(QStringLiteral("Dispse = ") +
                       AlsText(plattform::GanzzahlZuText(AnzahlDispose)));
     LDispose->adjustSize();
@@ -158,8 +164,29 @@ void TVerwaltung::MeIProgrammendeClick() {
     QCoreApplication::exit(0);
 }
 
+void TVerwaltung::MeISuchenClick() {
+    if (EdName->text().isEmpty()) {
+        plattform::MeldungZeigen("Ich werde in dieser leeren Liste nicht suchen.");
+        return;
+    }
+    setEnabled(false);
+    Suche->show();
+    Suche->raise();
+    Suche->activateWindow();
+}
+
+// Disabled while the search window is open, the main window takes no input, and that includes
+// the window manager's close box: the program cannot end behind the search window.
+void TVerwaltung::closeEvent(QCloseEvent* ereignis) {
+    if (!isEnabled()) {
+        ereignis->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(ereignis);
+}
+
 void TVerwaltung::Navigation_aktualisieren() {
-    const TPersonNachbarn nachbarn = PersonNachbarn();
+    const TNachbarn nachbarn = PersonNachbarn();
     Buzurueck->setEnabled(nachbarn.Vorgaenger);
     Buvor->setEnabled(nachbarn.Nachfolger);
     KlausurNavigation_aktualisieren();
@@ -180,7 +207,7 @@ void TVerwaltung::PersonBox_leeren() {
     EdWohnort->clear();
     MaETelefonnummer->TextSetzen(QString());
     EdEMail->clear();
-    RaGFachrichtung->setGewaehlt(8);
+    RaGFachrichtung->setGewaehlt(LetzteFachrichtung);
     SpEVerwaltungssemester->WertSetzen(0);
     SpEFachsemester->WertSetzen(0);
 }

@@ -2,14 +2,13 @@
 
 #include "Datentypen.h"
 #include "EingabeMaske.h"
-#include "Fensterschrift.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "gui/Fehlerbericht.h"
+#include "gui/Fensterschrift.h"
 #include "kern/Meldung.h"
 #include "kern/Umwandlung.h"
 
-#include <QCloseEvent>
 #include <QHideEvent>
 #include <QTimer>
 
@@ -18,7 +17,7 @@ TSuche* Suche = nullptr;
 TSuche::TSuche(QWidget* eltern)
     : QWidget(eltern) {
     setupUi(this);
-    FensterschriftSetzen(*this);
+    plattform::FensterschriftSetzen(*this);
     // A sizeable tool window with a narrow caption and no system menu or boxes.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Only the first showing puts it here; afterwards it keeps the place the user gave it.
@@ -74,25 +73,4 @@ void TSuche::changeEvent(QEvent* ereignis) {
             }
         });
     }
-}
-
-void TVerwaltung::MeISuchenClick() {
-    if (EdName->text().isEmpty()) {
-        plattform::MeldungZeigen("Ich werde in dieser leeren Liste nicht suchen.");
-        return;
-    }
-    setEnabled(false);
-    Suche->show();
-    Suche->raise();
-    Suche->activateWindow();
-}
-
-// Disabled while the search window is open, the main window takes no input, and that includes
-// the window manager's close box: the program cannot end behind the search window.
-void TVerwaltung::closeEvent(QCloseEvent* ereignis) {
-    if (!isEnabled()) {
-        ereignis->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(ereignis);
 }

@@ -1,6 +1,7 @@
 #include "UKlausur.h"
 
 #include "Datentypen.h"
+#include "Verkettung.h"
 
 void UKlausurStarten() {
     AktuelleKlausur = nullptr;
@@ -27,22 +28,12 @@ void KlausurEinfuegen() {
     }
     // The node is obtained before anything is linked, so a failed allocation changes nothing.
     auto* neu = new TKlausurKnoten{KlausurPuffer, nullptr, nullptr};
-    TKlausurKnoten* c = AktuelleKlausur;
-    neu->Nachfolger = c->Nachfolger;
-    neu->Vorgaenger = c;
-    if (c->Nachfolger != nullptr) {
-        c->Nachfolger->Vorgaenger = neu;
-    }
-    c->Nachfolger = neu;
+    DahinterEinhaengen(neu, AktuelleKlausur);
     AktuelleKlausur = neu;
 }
 
 void KlausurLesen() {
-    if (KeineKlausur()) {
-        KlausurPuffer.Fachname.leeren();
-    } else {
-        KlausurPuffer = AktuelleKlausur->Daten;
-    }
+    Lesen(AktuelleKlausur, KlausurPuffer);
 }
 
 void KlausurSchreiben() {
@@ -60,34 +51,21 @@ void NaechsteKlausur() {
 }
 
 TNachbarn KlausurNachbarn() {
-    if (KeineKlausur()) {
-        return {false, false};
-    }
-    return {AktuelleKlausur->Vorgaenger != nullptr, AktuelleKlausur->Nachfolger != nullptr};
+    return Nachbarn(AktuelleKlausur);
 }
 
 void KlausurLoeschen() {
     TKlausurKnoten* c = AktuelleKlausur;
-    TKlausurKnoten* p = c->Vorgaenger;
-    TKlausurKnoten* s = c->Nachfolger;
-    if (p == nullptr && s != nullptr) {
-        s->Vorgaenger = nullptr;
-        AktuelleKlausur = s;
-        AktuellePerson->Klausuren = s;
-    } else if (p != nullptr && s == nullptr) {
-        p->Nachfolger = nullptr;
-        AktuelleKlausur = p;
-    } else if (p != nullptr && s != nullptr) {
-        p->Nachfolger = s;
-        s->Vorgaenger = p;
-        AktuelleKlausur = s;
-    } else {
-        AktuelleKlausur = nullptr;
-        AktuellePerson->Klausuren = nullptr;
-        KlausurPuffer.Fachname.leeren();
+    const bool erste = c->Vorgaenger == nullptr;
+    const bool einzige = erste && c->Nachfolger == nullptr;
+    // The successor becomes current when there is one, otherwise the predecessor.
+    AktuelleKlausur = Aushaengen(c);
+    if (erste) {
+        AktuellePerson->Klausuren = AktuelleKlausur;
     }
-    c->Nachfolger = nullptr;
-    c->Vorgaenger = nullptr;
+    if (einzige) {
+        LeerMarkieren(KlausurPuffer);
+    }
     delete c;
 }
 

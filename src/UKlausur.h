@@ -2,12 +2,9 @@
 // The exam chain of the current person. Every operation works on AktuellePerson,
 // AktuelleKlausur and KlausurPuffer; preconditions are the caller's to establish.
 
-#include <string>
+#include "Datentypen.h"
 
-struct TNachbarn {
-    bool Vorgaenger;
-    bool Nachfolger;
-};
+#include <string>
 
 // Start step of the module: no current exam.
 void UKlausurStarten();

@@ -1,5 +1,7 @@
 #pragma once
-// Linking person nodes into one list in a given order, as sorting and loading do at the end.
+// The linking code of both lists. The person list and every exam chain are doubly linked
+// lists of nodes with `Nachfolger` and `Vorgaenger`; these procedures work on either node
+// type, so that both lists link, unlink, step and read in exactly the same way.
 
 #include "Datentypen.h"
 
@@ -9,15 +11,76 @@
 // places ahead lets the loads overlap instead of waiting for each in turn.
 inline constexpr std::size_t Vorausschau = 8;
 
+// Whether `k` has a predecessor and a successor; both false without a node.
+template <class TKnoten> TNachbarn Nachbarn(const TKnoten* k) {
+    if (k == nullptr) {
+        return {false, false};
+    }
+    return {k->Vorgaenger != nullptr, k->Nachfolger != nullptr};
+}
+
+// The first node of the list that `k` is in.
+template <class TKnoten> TKnoten* Anfang(TKnoten* k) {
+    while (k->Vorgaenger != nullptr) {
+        k = k->Vorgaenger;
+    }
+    return k;
+}
+
+// Copies the record of `k` into `puffer`; without a node, only marks the buffer empty.
+template <class TKnoten, class TDaten> void Lesen(const TKnoten* k, TDaten& puffer) {
+    if (k == nullptr) {
+        LeerMarkieren(puffer);
+    } else {
+        puffer = k->Daten;
+    }
+}
+
+// Puts `k` directly behind `nach`.
+template <class TKnoten> void DahinterEinhaengen(TKnoten* k, TKnoten* nach) {
+    k->Vorgaenger = nach;
+    k->Nachfolger = nach->Nachfolger;
+    if (nach->Nachfolger != nullptr) {
+        nach->Nachfolger->Vorgaenger = k;
+    }
+    nach->Nachfolger = k;
+}
+
+// Puts `k` directly before `vor`.
+template <class TKnoten> void DavorEinhaengen(TKnoten* k, TKnoten* vor) {
+    k->Nachfolger = vor;
+    k->Vorgaenger = vor->Vorgaenger;
+    if (vor->Vorgaenger != nullptr) {
+        vor->Vorgaenger->Nachfolger = k;
+    }
+    vor->Vorgaenger = k;
+}
+
+// Takes `k` out of its list and clears its links. Returns the node that takes its place as the
+// current one: its successor when it had one, otherwise its predecessor, otherwise null.
+template <class TKnoten> TKnoten* Aushaengen(TKnoten* k) {
+    TKnoten* const p = k->Vorgaenger;
+    TKnoten* const s = k->Nachfolger;
+    if (p != nullptr) {
+        p->Nachfolger = s;
+    }
+    if (s != nullptr) {
+        s->Vorgaenger = p;
+    }
+    k->Nachfolger = nullptr;
+    k->Vorgaenger = nullptr;
+    return s != nullptr ? s : p;
+}
+
 // Links `knotenAn(0)` to `knotenAn(anzahl - 1)` into one list in that order: the first has no
 // predecessor, the last no successor.
 template <class TKnotenAn> void Verketten(std::size_t anzahl, TKnotenAn knotenAn) {
-    TPersonKnoten* vorher = nullptr;
+    decltype(knotenAn(0)) vorher = nullptr;
     for (std::size_t i = 0; i < anzahl; ++i) {
         if (i + Vorausschau < anzahl) {
             __builtin_prefetch(knotenAn(i + Vorausschau), 1);
         }
-        TPersonKnoten* const k = knotenAn(i);
+        const auto k = knotenAn(i);
         k->Vorgaenger = vorher;
         if (vorher != nullptr) {
             vorher->Nachfolger = k;

@@ -1,37 +1,28 @@
 #include "Zeigeroperationen.h"
 
 #include "UKlausur.h"
+#include "Verkettung.h"
 
 bool ListeLeer() {
     return AktuellePerson == nullptr;
 }
 
 void ZumAnfang() {
-    if (ListeLeer()) {
-        return;
-    }
-    while (AktuellePerson->Vorgaenger != nullptr) {
-        AktuellePerson = AktuellePerson->Vorgaenger;
+    if (!ListeLeer()) {
+        AktuellePerson = Anfang(AktuellePerson);
     }
 }
 
 void PersonLesen() {
-    if (ListeLeer()) {
-        PersonPuffer.Name.leeren();
-    } else {
-        PersonPuffer = AktuellePerson->Daten;
-    }
+    Lesen(AktuellePerson, PersonPuffer);
 }
 
 void PersonSchreiben() {
     AktuellePerson->Daten = PersonPuffer;
 }
 
-TPersonNachbarn PersonNachbarn() {
-    if (ListeLeer()) {
-        return {false, false};
-    }
-    return {AktuellePerson->Vorgaenger != nullptr, AktuellePerson->Nachfolger != nullptr};
+TNachbarn PersonNachbarn() {
+    return Nachbarn(AktuellePerson);
 }
 
 void NaechstePerson() {
@@ -94,8 +85,7 @@ void EinfuegestelleSuchenUndEinhaengen(TPersonKnoten* neu, std::int32_t n) {
         kopf = k;
     }
     if (kopf->Daten.Matrikelnummer >= n) {
-        neu->Nachfolger = kopf;
-        kopf->Vorgaenger = neu;
+        DavorEinhaengen(neu, kopf);
         return;
     }
     TPersonKnoten* davor = nullptr;
@@ -107,12 +97,7 @@ void EinfuegestelleSuchenUndEinhaengen(TPersonKnoten* neu, std::int32_t n) {
             davor = davor->Nachfolger;
         }
     }
-    neu->Vorgaenger = davor;
-    neu->Nachfolger = davor->Nachfolger;
-    if (davor->Nachfolger != nullptr) {
-        davor->Nachfolger->Vorgaenger = neu;
-    }
-    davor->Nachfolger = neu;
+    DahinterEinhaengen(neu, davor);
 }
 
 } // namespace
@@ -139,21 +124,8 @@ void PersonLoeschen() {
     if (c->Klausuren != nullptr) {
         KlausurenLoeschen();
     }
-    TPersonKnoten* p = c->Vorgaenger;
-    TPersonKnoten* s = c->Nachfolger;
-    if (p == nullptr && s != nullptr) {
-        s->Vorgaenger = nullptr;
-        AktuellePerson = s;
-    } else if (p != nullptr && s == nullptr) {
-        p->Nachfolger = nullptr;
-        AktuellePerson = p;
-    } else if (p != nullptr && s != nullptr) {
-        p->Nachfolger = s;
-        s->Vorgaenger = p;
-        AktuellePerson = s;
-    } else {
-        AktuellePerson = nullptr;
-    }
+    // The successor becomes current when there is one, otherwise the predecessor.
+    AktuellePerson = Aushaengen(c);
     delete c;
     ++AnzahlDispose;
 }

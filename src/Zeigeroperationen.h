@@ -8,16 +8,11 @@
 #include <string>
 #include <string_view>
 
-struct TPersonNachbarn {
-    bool Vorgaenger;
-    bool Nachfolger;
-};
-
 bool ListeLeer();
 void ZumAnfang();
 void PersonLesen();
 void PersonSchreiben();
-TPersonNachbarn PersonNachbarn();
+TNachbarn PersonNachbarn();
 void NaechstePerson();
 void VorherigePerson();
 bool PersonSuchen(std::int32_t matrikelnummer, bool positionBehalten);

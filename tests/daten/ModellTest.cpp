@@ -7,7 +7,7 @@
 // 1000000), KARTEIWART_MODELL_SAAT the seed.
 
 #include "Arbeitszustand.h"
-#include "Dateiformat.h"
+#include "Datentypen_Dateibild.h"
 #include "Invarianten.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"

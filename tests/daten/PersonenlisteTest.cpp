@@ -229,7 +229,7 @@ TEST_F(PersonenlisteTest, Nachbarn) {
         if (!f.liste.empty()) {
             AktuellePerson = PersonenknotenVomAnfang()[f.cursor];
         }
-        const TPersonNachbarn n = PersonNachbarn();
+        const TNachbarn n = PersonNachbarn();
         EXPECT_EQ(n.Vorgaenger, f.vorgaenger) << f.liste.size() << "@" << f.cursor;
         EXPECT_EQ(n.Nachfolger, f.nachfolger) << f.liste.size() << "@" << f.cursor;
         ListeLeeren();

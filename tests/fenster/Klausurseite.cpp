@@ -37,7 +37,7 @@ void Klausurseitentest::klausurModusPruefen(TModus modus, bool klausurknoepfeFre
     EXPECT_EQ(knopf("BuKlausuraendern").isVisible(), modus == TModus::Bearbeiten);
     EXPECT_EQ(knopf("BuKlausurVerwerfen").isVisible(), !blaettern);
     sperrenPruefen(!blaettern);
-    const TPersonNachbarn personen = PersonNachbarn();
+    const TNachbarn personen = PersonNachbarn();
     EXPECT_EQ(knopf("Buzurueck").isEnabled(), personen.Vorgaenger);
     EXPECT_EQ(knopf("Buvor").isEnabled(), personen.Nachfolger);
     // the person side stays browsing

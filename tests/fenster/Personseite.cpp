@@ -16,7 +16,7 @@ void Personseitentest::modusPruefen(TModus modus) {
     for (const char* feld : {"EdFachname", "MaEDatum", "MaEPunkte"}) {
         EXPECT_TRUE(element<QLineEdit>(feld).isReadOnly()) << feld;
     }
-    const TPersonNachbarn personen = PersonNachbarn();
+    const TNachbarn personen = PersonNachbarn();
     const TNachbarn klausuren = KlausurNachbarn();
     EXPECT_EQ(knopf("Buzurueck").isEnabled(), blaettern && personen.Vorgaenger);
     EXPECT_EQ(knopf("Buvor").isEnabled(), blaettern && personen.Nachfolger);

@@ -4,7 +4,7 @@
 
 #include "Suchfenster.h"
 
-#include "Dateiformat.h"
+#include "Datentypen_Dateibild.h"
 #include "Invarianten.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"

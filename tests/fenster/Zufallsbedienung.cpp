@@ -1,6 +1,6 @@
 #include "Zufallsbedienung.h"
 
-#include "Dateiformat.h"
+#include "Datentypen_Dateibild.h"
 #include "Invarianten.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"

@@ -779,7 +779,7 @@ void Zufallsbedienungstest::ModusPruefen() {
     }
     soll(QStringLiteral("RaGFachrichtung frei"), Verwaltung->RaGFachrichtung->isEnabled(),
          !personBlaettern);
-    const TPersonNachbarn pn = PersonNachbarn();
+    const TNachbarn pn = PersonNachbarn();
     const TNachbarn kn = KlausurNachbarn();
     const bool klausurknoepfe =
         personBlaettern && (klausurBlaettern || erwartet_.klausurknoepfeFrei);

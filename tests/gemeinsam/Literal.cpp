@@ -1,6 +1,6 @@
 #include "Literal.h"
 
-#include "Dateiformat.h"
+#include "Datentypen_Dateibild.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"

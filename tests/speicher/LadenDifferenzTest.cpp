@@ -2,7 +2,7 @@
 // inserting each person with the walk from the head), on many seeded random file pairs:
 // the same list, cursors, buffers and counters after every successful load.
 
-#include "Dateiformat.h"
+#include "Datentypen_Dateibild.h"
 #include "Invarianten.h"
 #include "Literal.h"
 #include "SpeicherTest.h"

@@ -1,5 +1,5 @@
-#include "Dateiformat.h"
 #include "Datentypen.h"
+#include "Datentypen_Dateibild.h"
 #include "Invarianten.h"
 #include "Kindprozess.h"
 #include "SpeicherTest.h"

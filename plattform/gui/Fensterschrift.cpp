@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QWidget>
 
+namespace plattform {
+
 QFont Fensterschrift() {
     QFont schrift(QStringLiteral("Liberation Sans"));
     // Pixels, not points: the geometry is in pixels, and Xvfb and the offscreen platform
@@ -15,3 +17,5 @@ QFont Fensterschrift() {
 void FensterschriftSetzen(QWidget& fenster) {
     fenster.setFont(Fensterschrift());
 }
+
+} // namespace plattform

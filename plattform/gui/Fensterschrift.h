@@ -6,8 +6,12 @@
 class QFont;
 class QWidget;
 
+namespace plattform {
+
 // The windows' font: Liberation Sans, 10 pixels whatever the screen's resolution.
 QFont Fensterschrift();
 
 // Gives `fenster` the windows' font; its children inherit it unless they set their own.
 void FensterschriftSetzen(QWidget& fenster);
+
+} // namespace plattform

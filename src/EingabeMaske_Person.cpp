@@ -62,7 +62,7 @@ bool TVerwaltung::Person_in_Edit() {
     // that showing and committing again stores the same text.
     MaETelefonnummer->TextAuflegen(Anzeige(PersonPuffer.Telefonnummer.text()));
     EdEMail->setText(Anzeige(PersonPuffer.EMail.text()));
-    RaGFachrichtung->setGewaehlt(std::min<int>(PersonPuffer.Fachrichtung, 8));
+    RaGFachrichtung->setGewaehlt(std::min<int>(PersonPuffer.Fachrichtung, LetzteFachrichtung));
     SpEVerwaltungssemester->WertSetzen(PersonPuffer.Verwaltungssemester);
     SpEFachsemester->WertSetzen(PersonPuffer.Fachsemester);
     return true;

@@ -1,5 +1,5 @@
-#include "Dateiformat.h"
 #include "Datentypen.h"
+#include "Datentypen_Dateibild.h"
 #include "UKlausur.h"
 #include "Verkettung.h"
 #include "Zeigeroperationen.h"

@@ -1,4 +1,4 @@
-#include "Dateiformat.h"
+#include "Datentypen_Dateibild.h"
 
 #include <algorithm>
 #include <bit>

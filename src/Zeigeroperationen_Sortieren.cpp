@@ -152,33 +152,6 @@ template <class Groesser> TDurchsicht Durchsehen(Groesser groesser) {
     return d;
 }
 
-void Aushaengen(TPersonKnoten* k) {
-    if (k->Vorgaenger != nullptr) {
-        k->Vorgaenger->Nachfolger = k->Nachfolger;
-    }
-    if (k->Nachfolger != nullptr) {
-        k->Nachfolger->Vorgaenger = k->Vorgaenger;
-    }
-}
-
-void DavorEinhaengen(TPersonKnoten* k, TPersonKnoten* vor) {
-    k->Nachfolger = vor;
-    k->Vorgaenger = vor->Vorgaenger;
-    if (vor->Vorgaenger != nullptr) {
-        vor->Vorgaenger->Nachfolger = k;
-    }
-    vor->Vorgaenger = k;
-}
-
-void DahinterEinhaengen(TPersonKnoten* k, TPersonKnoten* nach) {
-    k->Vorgaenger = nach;
-    k->Nachfolger = nach->Nachfolger;
-    if (nach->Nachfolger != nullptr) {
-        nach->Nachfolger->Vorgaenger = k;
-    }
-    nach->Nachfolger = k;
-}
-
 // One break (v, h) splits the list into two sorted runs. When taking v out leaves the
 // rest sorted, the stable order is: v moved on into the second run, before the first node
 // not smaller than v. When taking h out does, h moves back into the first run, behind the
