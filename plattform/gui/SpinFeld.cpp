@@ -1,46 +1,21 @@
 #include "SpinFeld.h"
 
 #include "Signalton.h"
+#include "kern/Ganzzahl.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 
-#include <limits>
 #include <optional>
 
 namespace plattform {
 
 namespace {
 
+// The spin field reads its text by the integer rule of every number field.
 std::optional<int> GanzzahlLesen(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ') {
-        ++i;
-    }
-    bool negativ = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negativ = text[i] == u'-';
-        ++i;
-    }
-    if (i == text.size()) {
-        return std::nullopt;
-    }
-    long long betrag = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') {
-            return std::nullopt;
-        }
-        betrag = betrag * 10 + (text[i].unicode() - u'0');
-        if (betrag > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
-            return std::nullopt;
-        }
-    }
-    const long long wert = negativ ? -betrag : betrag;
-    if (wert > std::numeric_limits<int>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(wert);
+    return GanzzahlErkennen(text.toStdString());
 }
 
 } // namespace

@@ -10,15 +10,7 @@
 
 namespace plattform {
 
-namespace {
-
-[[noreturn]] void Ablehnen(std::string_view text) {
-    throw EKonvertierungsfehler("'" + std::string(text) + "' ist kein gültiger Integerwert");
-}
-
-} // namespace
-
-std::int32_t TextZuGanzzahl(std::string_view text) {
+std::optional<std::int32_t> GanzzahlErkennen(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') {
         ++i;
@@ -29,7 +21,7 @@ std::int32_t TextZuGanzzahl(std::string_view text) {
         ++i;
     }
     if (i == text.size()) {
-        Ablehnen(text);
+        return std::nullopt;
     }
     // The magnitude may reach 2^31 for the smallest value; stop as soon as it is beyond that,
     // so that no run of digits can overflow.
@@ -38,18 +30,25 @@ std::int32_t TextZuGanzzahl(std::string_view text) {
     for (; i < text.size(); ++i) {
         const char z = text[i];
         if (z < '0' || z > '9') {
-            Ablehnen(text);
+            return std::nullopt;
         }
         betrag = betrag * 10 + (z - '0');
         if (betrag > grenze) {
-            Ablehnen(text);
+            return std::nullopt;
         }
     }
     const std::int64_t wert = negativ ? -betrag : betrag;
     if (wert > std::numeric_limits<std::int32_t>::max()) {
-        Ablehnen(text);
+        return std::nullopt;
     }
     return static_cast<std::int32_t>(wert);
+}
+
+std::int32_t TextZuGanzzahl(std::string_view text) {
+    if (const auto wert = GanzzahlErkennen(text)) {
+        return *wert;
+    }
+    throw EKonvertierungsfehler("'" + std::string(text) + "' ist kein gültiger Integerwert");
 }
 
 std::string GanzzahlZuText(std::int64_t wert) {
