@@ -12,7 +12,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
     exit 1
 fi
 CXX=clang++ cmake -S "$quelle" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKARTEIWART_GUI=OFF -DKARTEIWART_FUZZ=ON >/dev/null
+    -DKARTEIWART_GUI=OFF -DKARTEIWART_FUZZ=ON -DKARTEIWART_WERROR=ON >/dev/null
 cmake --build "$bau" --target fuzz_laden
 
 # The files of each load live in a folder of their own, in memory where possible, since
