@@ -36,24 +36,25 @@ template <class TKnoten, class TDaten> void Lesen(const TKnoten* k, TDaten& puff
     }
 }
 
+// Puts `k` beside `anker`, on the side its link `hin` points to; `zurueck` is the link the
+// other way. Linking behind and linking before are the same steps with the links exchanged.
+template <auto hin, auto zurueck, class TKnoten> void Einhaengen(TKnoten* k, TKnoten* anker) {
+    k->*zurueck = anker;
+    k->*hin = anker->*hin;
+    if (anker->*hin != nullptr) {
+        (anker->*hin)->*zurueck = k;
+    }
+    anker->*hin = k;
+}
+
 // Puts `k` directly behind `nach`.
 template <class TKnoten> void DahinterEinhaengen(TKnoten* k, TKnoten* nach) {
-    k->Vorgaenger = nach;
-    k->Nachfolger = nach->Nachfolger;
-    if (nach->Nachfolger != nullptr) {
-        nach->Nachfolger->Vorgaenger = k;
-    }
-    nach->Nachfolger = k;
+    Einhaengen<&TKnoten::Nachfolger, &TKnoten::Vorgaenger>(k, nach);
 }
 
 // Puts `k` directly before `vor`.
 template <class TKnoten> void DavorEinhaengen(TKnoten* k, TKnoten* vor) {
-    k->Nachfolger = vor;
-    k->Vorgaenger = vor->Vorgaenger;
-    if (vor->Vorgaenger != nullptr) {
-        vor->Vorgaenger->Nachfolger = k;
-    }
-    vor->Vorgaenger = k;
+    Einhaengen<&TKnoten::Vorgaenger, &TKnoten::Nachfolger>(k, vor);
 }
 
 // Takes `k` out of its list and clears its links. Returns the node that takes its place as the

@@ -283,20 +283,11 @@ int NamenVergleichen(std::string_view a, std::string_view b) {
 }
 
 void Tauschen() {
-    TPersonKnoten* c = AktuellePerson;
-    TPersonKnoten* s = c->Nachfolger;
-    TPersonKnoten* p = c->Vorgaenger;
-    TPersonKnoten* t = s->Nachfolger;
-    if (p != nullptr) {
-        p->Nachfolger = s;
-    }
-    if (t != nullptr) {
-        t->Vorgaenger = c;
-    }
-    s->Vorgaenger = p;
-    s->Nachfolger = c;
-    c->Vorgaenger = s;
-    c->Nachfolger = t;
+    // The successor goes before the current node: P, C, S, T becomes P, S, C, T, and the
+    // current node stays current.
+    TPersonKnoten* s = AktuellePerson->Nachfolger;
+    Aushaengen(s);
+    DavorEinhaengen(s, AktuellePerson);
 }
 
 void Sortieren(std::uint8_t modus) {
