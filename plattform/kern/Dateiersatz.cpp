@@ -24,17 +24,25 @@ namespace fs = std::filesystem;
 
 constexpr int Versuche = 100;
 
+// How every name of ours beside `ziel` begins: hidden, with the target's name (cut, so that
+// the whole name stays within the usual limit of 255 bytes) and a dot.
+std::string EigenerAnfang(const fs::path& ziel) {
+    std::string anfang(1, '.');
+    anfang.append(ziel.filename().string(), 0, 200);
+    anfang.push_back('.');
+    return anfang;
+}
+
 // A name beside `ziel` that does not exist yet. Hidden, and recognisably ours.
 std::string FreierName(const fs::path& ziel, const char* endung) {
     static std::mt19937_64 zufall{std::random_device{}() ^
                                   (static_cast<std::uint64_t>(::getpid()) << 32)};
-    // Keep the name within the usual limit of 255 bytes.
-    const std::string basis = ziel.filename().string().substr(0, 200);
+    const std::string anfang = EigenerAnfang(ziel);
     for (int versuch = 0; versuch < Versuche; ++versuch) {
         char zusatz[17];
         std::snprintf(zusatz, sizeof zusatz, "%08llx",
                       static_cast<unsigned long long>(zufall() & 0xffffffffu));
-        const fs::path kandidat = ziel.parent_path() / ("." + basis + "." + zusatz + endung);
+        const fs::path kandidat = ziel.parent_path() / (anfang + zusatz + endung);
         struct stat st {};
         if (::lstat(kandidat.c_str(), &st) != 0 && errno == ENOENT) {
             return kandidat.string();
@@ -58,8 +66,7 @@ struct TProtokolleintrag {
 };
 
 std::string Protokollname(const fs::path& ziel) {
-    return (ziel.parent_path() / ("." + ziel.filename().string().substr(0, 200) + ".ersatz"))
-        .string();
+    return (ziel.parent_path() / (EigenerAnfang(ziel) + "ersatz")).string();
 }
 
 std::optional<std::vector<TProtokolleintrag>> ProtokollLesen(std::string_view bytes) {
@@ -95,7 +102,7 @@ bool EigenerName(const std::string& datei, const fs::path& ziel, std::string_vie
         return false;
     }
     const std::string name = pfad.filename().string();
-    const std::string anfang = "." + ziel.filename().string().substr(0, 200) + ".";
+    const std::string anfang = EigenerAnfang(ziel);
     constexpr std::size_t Ziffern = 8;
     if (name.size() != anfang.size() + Ziffern + endung.size() || !name.starts_with(anfang) ||
         !name.ends_with(endung)) {

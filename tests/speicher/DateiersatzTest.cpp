@@ -69,7 +69,7 @@ TEST_F(DateiersatzTest, RechteDerAltenDateiBleibenNeueDateiWieGewohnt) {
 TEST_F(DateiersatzTest, SymbolischeVerknuepfungWirdDurchschrieben) {
     ::mkdir(ordner.pfad("echt").c_str(), 0755);
     DateiSchreiben(ordner.pfad("echt/a"), {9});
-    ::symlink("echt/a", ordner.pfad("verweis").c_str());
+    ASSERT_EQ(::symlink("echt/a", ordner.pfad("verweis").c_str()), 0);
     ZweiErsetzen(ordner.pfad("verweis"), ordner.pfad("b"), {1, 2}, {3, 4});
     EXPECT_TRUE(std::filesystem::is_symlink(ordner.pfad("verweis")));
     EXPECT_EQ(DateiLesen(ordner.pfad("echt/a")), (TBytes{1, 2}));
@@ -80,7 +80,7 @@ TEST_F(DateiersatzTest, UngeeigneteZieleBleibenUnberuehrt) {
     DateiSchreiben(ordner.pfad("a"), {9});
     ::mkdir(ordner.pfad("ordner").c_str(), 0755);
     ::mkfifo(ordner.pfad("rohr").c_str(), 0644);
-    ::symlink("a", ordner.pfad("auch-a").c_str());
+    ASSERT_EQ(::symlink("a", ordner.pfad("auch-a").c_str()), 0);
     struct Fall {
         std::string zielA;
         std::string zielB;

@@ -151,9 +151,9 @@ TEST_F(SatzDateiTest, DateiVorhandenNurFuerDateien) {
     const auto datei = Datei("da.dat", {1});
     ::mkdir(ordner.pfad("ordner").c_str(), 0755);
     ::mkfifo(ordner.pfad("rohr").c_str(), 0644);
-    ::symlink(datei.c_str(), ordner.pfad("zur-datei").c_str());
-    ::symlink(ordner.pfad("ordner").c_str(), ordner.pfad("zum-ordner").c_str());
-    ::symlink(ordner.pfad("fehlt").c_str(), ordner.pfad("ins-leere").c_str());
+    ASSERT_EQ(::symlink(datei.c_str(), ordner.pfad("zur-datei").c_str()), 0);
+    ASSERT_EQ(::symlink(ordner.pfad("ordner").c_str(), ordner.pfad("zum-ordner").c_str()), 0);
+    ASSERT_EQ(::symlink(ordner.pfad("fehlt").c_str(), ordner.pfad("ins-leere").c_str()), 0);
     struct Fall {
         std::string name;
         bool vorhanden;
