@@ -11,6 +11,8 @@
 #include "gui/Uebersetzungen.h"
 #include "kern/Speicherverwaltung.h"
 
+#include <QDirIterator>
+#include <QIcon>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -20,6 +22,16 @@ int main(int argc, char** argv) {
     plattform::TAnwendung anwendung(argc, argv);
     plattform::MeldungsfensterBinden();
     plattform::DeutscheUebersetzungenLaden(anwendung);
+    // Both windows and every message box show the program's icon; the desktop finds the menu
+    // entry, and with it the icon, by this name.
+    QIcon symbol;
+    QDirIterator symbole(QStringLiteral(":/symbol"), {QStringLiteral("*.png")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (symbole.hasNext()) {
+        symbol.addFile(symbole.next());
+    }
+    plattform::TAnwendung::setWindowIcon(symbol);
+    plattform::TAnwendung::setDesktopFileName(QStringLiteral("de.karteiwart.Karteiwart"));
     // The classic look: captions of group boxes on their frame, as the geometry assumes.
     if (QStyle* stil = QStyleFactory::create(QStringLiteral("Windows"))) {
         plattform::TAnwendung::setStyle(stil);
