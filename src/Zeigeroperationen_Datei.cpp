@@ -205,6 +205,9 @@ bool Laden() {
     AktuelleKlausur = nullptr;
     TLadeergebnis ergebnis = TLadeergebnis::Oeffnungsfehler;
     try {
+        // The new list in blocks of its own, so that the old one's go back whole.
+        const plattform::TKnotenspeicher::TEigeneBloecke eigenePersonen(Personenknotenspeicher);
+        const plattform::TKnotenspeicher::TEigeneBloecke eigeneKlausuren(Klausurknotenspeicher);
         ergebnis = PaarLesen();
     } catch (const plattform::EEAFehler&) {
         ergebnis = TLadeergebnis::Oeffnungsfehler;
