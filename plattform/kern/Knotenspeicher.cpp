@@ -52,16 +52,15 @@ void* TKnotenspeicher::AnfordernOhnePlatz() {
 
 namespace {
 
-// The first step of a block made present in steps.
-constexpr std::size_t ErsterSchritt = std::size_t{64} << 10;
+// How much of a block made present in steps each step makes present.
+constexpr std::size_t Schritt = std::size_t{64} << 10;
 
 } // namespace
 
 void TKnotenspeicher::Gefuellt(TBlock* b) {
     const std::size_t vorhanden = static_cast<std::size_t>(b->grenze - Anfang(b));
     if (vorhanden < ende_) {
-        // The next step, as large as what is present already.
-        Vorbereiten(b, std::max<std::size_t>(1, std::min(vorhanden, ende_ - vorhanden) / platz_));
+        Vorbereiten(b, std::max<std::size_t>(1, std::min(Schritt, ende_ - vorhanden) / platz_));
         return;
     }
     Aushaengen(mitPlatz_, b);
@@ -126,7 +125,7 @@ void TKnotenspeicher::BlockNehmen() {
         ++bloecke_;
         b->grenze = Anfang(b) + (vorab ? ende_ : erster_);
         if (!vorab) {
-            Vorbereiten(b, std::max<std::size_t>(1, (ErsterSchritt - erster_) / platz_));
+            Vorbereiten(b, std::max<std::size_t>(1, (Schritt - erster_) / platz_));
         }
     }
     b->frei = nullptr;

@@ -157,8 +157,8 @@ private:
     bool einzeln_ = false; // decided at the first request
     bool entschieden_ = false;
     // The next new block is made present at once: the one before it filled up, so the
-    // collection is growing. The first block of a list is made present in steps that double,
-    // so that a small collection takes little more than the pages it uses.
+    // collection is growing. The first block of a list is made present 64 KiB at a time, so
+    // that a small collection takes little more than the pages it uses.
     bool wachsend_ = false;
     TBlock* mitPlatz_ = nullptr; // handed out from first
     TBlock* beiseite_ = nullptr;
