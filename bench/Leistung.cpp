@@ -14,7 +14,6 @@
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"
-#include "kern/Speicherverwaltung.h"
 
 #include <algorithm>
 #include <chrono>
@@ -208,8 +207,6 @@ double Runde(const std::string& ordner, int n, int k) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the program does, so that the figures are the program's.
-    plattform::SpeicherverwaltungEinstellen();
     plattform::MeldungsanzeigeBinden([](plattform::TMeldungsart, std::string_view text) {
         std::fprintf(stderr, "Meldung: %.*s\n", static_cast<int>(text.size()), text.data());
     });

@@ -9,13 +9,11 @@
 #include "gui/Anwendung.h"
 #include "gui/Meldungsfenster.h"
 #include "gui/Uebersetzungen.h"
-#include "kern/Speicherverwaltung.h"
 
 #include <QStyle>
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
-    plattform::SpeicherverwaltungEinstellen();
     // The platform's own modules come first: a message at start-up needs them.
     plattform::TAnwendung anwendung(argc, argv);
     plattform::MeldungsfensterBinden();
