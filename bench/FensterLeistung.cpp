@@ -17,7 +17,6 @@
 #include "gui/Anwendung.h"
 #include "gui/Dateidialog.h"
 #include "kern/Meldung.h"
-#include "kern/Speicherverwaltung.h"
 
 #include <QString>
 
@@ -129,8 +128,6 @@ std::map<std::string, TMessung> Messen(const std::string& ordner, int n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the program does, so that the figures are the program's.
-    plattform::SpeicherverwaltungEinstellen();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     plattform::TAnwendung anwendung(argc, argv);
     // No message is expected; any that comes shows what went wrong.

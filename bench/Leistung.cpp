@@ -4,8 +4,8 @@
 //
 //   bench/leistung [personen [ordner [teil...]]]
 //
-// With parts named (laden, speichern, sortieren, einfuegen, speicher, literal, wachstum),
-// only those run.
+// With parts named (laden, speichern, erstes, sortieren, einfuegen, speicher, literal,
+// wachstum), only those run.
 // Not a test: the figures depend on the machine. Run it on an otherwise idle machine.
 
 #include "Datentypen_Dateibild.h"
@@ -14,7 +14,6 @@
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"
-#include "kern/Speicherverwaltung.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -119,15 +119,62 @@ long ResidentKiB() {
     return 0;
 }
 
-// In a fresh process: the growth of resident memory by loading, in bytes.
-int SpeicherMessen(const std::string& name) {
+// In a fresh process: the growth of resident memory by loading each collection in turn (a
+// later one replaces the one before), in bytes.
+int SpeicherMessen(const std::vector<std::string>& namen) {
     const long vorher = ResidentKiB();
-    if (!Laden(name)) {
-        return 1;
+    for (const auto& name : namen) {
+        if (!Laden(name)) {
+            return 1;
+        }
     }
     const long nachher = ResidentKiB();
     std::printf("%ld\n", (nachher - vorher) * 1024);
     return 0;
+}
+
+// In a fresh process, as a user meets it after starting the program: the time of the first
+// load and of a save right after it, in seconds.
+int ErstesLadenMessen(const std::string& name, const std::string& ziel) {
+    const auto t0 = Uhr::now();
+    if (!Laden(name)) {
+        return 1;
+    }
+    const auto t1 = Uhr::now();
+    Zieldatei = ziel;
+    if (!Speichern()) {
+        return 1;
+    }
+    const auto t2 = Uhr::now();
+    std::printf("%.9f %.9f\n", Sekunden(t1 - t0), Sekunden(t2 - t1));
+    return 0;
+}
+
+// Runs this program once more with `argumente` and reads the numbers it prints; empty when it
+// failed.
+std::vector<double> KindAusfuehren(const std::string& programm,
+                                   const std::vector<std::string>& argumente) {
+    std::string befehl = "'" + programm + "'";
+    for (const auto& a : argumente) {
+        befehl += " '" + a + "'";
+    }
+    FILE* kind = ::popen(befehl.c_str(), "r");
+    if (kind == nullptr) {
+        return {};
+    }
+    std::vector<double> werte;
+    for (double w; std::fscanf(kind, "%lf", &w) == 1;) {
+        werte.push_back(w);
+    }
+    if (::pclose(kind) != 0) {
+        return {};
+    }
+    return werte;
+}
+
+double Median(std::vector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
 }
 
 // Load, sort by name, save: the time of the whole round at n persons.
@@ -160,13 +207,14 @@ double Runde(const std::string& ordner, int n, int k) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the program does, so that the figures are the program's.
-    plattform::SpeicherverwaltungEinstellen();
     plattform::MeldungsanzeigeBinden([](plattform::TMeldungsart, std::string_view text) {
         std::fprintf(stderr, "Meldung: %.*s\n", static_cast<int>(text.size()), text.data());
     });
-    if (argc == 3 && std::string_view(argv[1]) == "--speicher") {
-        return SpeicherMessen(argv[2]);
+    if (argc >= 3 && std::string_view(argv[1]) == "--speicher") {
+        return SpeicherMessen(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    if (argc == 4 && std::string_view(argv[1]) == "--erstes") {
+        return ErstesLadenMessen(argv[2], argv[3]);
     }
     const int personen = argc > 1 ? std::atoi(argv[1]) : 100000;
     std::string ordner;
@@ -200,34 +248,73 @@ int main(int argc, char** argv) {
         Laden(sammlung);
     };
 
+    // The baselines of loading and saving: reading the bytes of both files, and writing them
+    // as a save does. Measured once, when a part needs them.
+    std::optional<double> lesenGemessen;
+    const auto lesen = [&] {
+        if (!lesenGemessen) {
+            lesenGemessen = Messen(
+                5, [] {},
+                [&] {
+                    if (DateiInhalt(sammlung).empty() ||
+                        DateiInhalt(KlsDateiname(sammlung)).empty()) {
+                        std::exit(1);
+                    }
+                });
+        }
+        return *lesenGemessen;
+    };
+    std::optional<double> schreibenGemessen;
+    const auto schreiben = [&] {
+        if (!schreibenGemessen) {
+            const auto personBytes = DateiInhalt(sammlung);
+            const auto klausurBytes = DateiInhalt(KlsDateiname(sammlung));
+            schreibenGemessen = Messen(
+                5, [] {},
+                [&] {
+                    BytesSchreiben(ordner + "/roh.dat", personBytes);
+                    BytesSchreiben(ordner + "/roh.kls", klausurBytes);
+                    OrdnerSync(ordner);
+                });
+        }
+        return *schreibenGemessen;
+    };
+
     if (teil("laden")) {
+        // In this process, which has loaded and released the collection before.
         const double laden = Messen(
             5, [] { ListeLeeren(); }, [&] { Laden(sammlung); });
-        const double lesen = Messen(
-            5, [] {},
-            [&] {
-                if (DateiInhalt(sammlung).empty() || DateiInhalt(KlsDateiname(sammlung)).empty()) {
-                    std::exit(1);
-                }
-            });
-        Ausgeben("laden/lesen", laden, lesen, "<= 4");
+        Ausgeben("laden/lesen", laden, lesen(), "<= 1.2");
     }
 
     if (teil("speichern")) {
         neuGeladen();
-        const auto personBytes = DateiInhalt(sammlung);
-        const auto klausurBytes = DateiInhalt(KlsDateiname(sammlung));
         Zieldatei = ordner + "/ziel.dat";
         const double speichern = Messen(
             5, [] {}, [] { Speichern(); });
-        const double schreiben = Messen(
-            5, [] {},
-            [&] {
-                BytesSchreiben(ordner + "/roh.dat", personBytes);
-                BytesSchreiben(ordner + "/roh.kls", klausurBytes);
-                OrdnerSync(ordner);
-            });
-        Ausgeben("speichern/schreiben", speichern, schreiben, "<= 2");
+        Ausgeben("speichern/schreiben", speichern, schreiben(), "<= 2");
+    }
+
+    if (teil("erstes")) {
+        // What a user meets: the first load in a fresh process, and a save right after it,
+        // with the files in the page cache.
+        if (DateiInhalt(sammlung).empty() || DateiInhalt(KlsDateiname(sammlung)).empty()) {
+            return 1;
+        }
+        std::vector<double> laden;
+        std::vector<double> speichern;
+        for (int i = 0; i < 5; ++i) {
+            const auto werte =
+                KindAusfuehren(argv[0], {"--erstes", sammlung, ordner + "/erstes.dat"});
+            if (werte.size() != 2) {
+                std::fprintf(stderr, "first load in a fresh process failed\n");
+                return 1;
+            }
+            laden.push_back(werte[0]);
+            speichern.push_back(werte[1]);
+        }
+        Ausgeben("laden_erstes/lesen", Median(laden), lesen(), "<= 1.5");
+        Ausgeben("speichern_erstes/schreiben", Median(speichern), schreiben(), "<= 2");
     }
 
     if (teil("sortieren")) {
@@ -318,20 +405,26 @@ int main(int argc, char** argv) {
     }
 
     if (teil("speicher")) {
-        // In a fresh process, so that memory freed earlier here does not hide the growth.
-        const std::string befehl = std::string("'") + argv[0] + "' --speicher '" + sammlung + "'";
-        FILE* kind = ::popen(befehl.c_str(), "r");
-        long long wachstum = 0;
-        if (kind == nullptr || std::fscanf(kind, "%lld", &wachstum) != 1) {
-            std::fprintf(stderr, "memory measurement failed\n");
-        }
-        if (kind != nullptr) {
-            ::pclose(kind);
-        }
+        // In fresh processes, so that memory freed earlier here does not hide the growth.
+        const auto wachstum = [&](const std::vector<std::string>& namen) {
+            std::vector<std::string> argumente{"--speicher"};
+            argumente.insert(argumente.end(), namen.begin(), namen.end());
+            const auto werte = KindAusfuehren(argv[0], argumente);
+            if (werte.size() != 1) {
+                std::fprintf(stderr, "memory measurement failed\n");
+                return 0.0;
+            }
+            return werte.front();
+        };
         const long long satzbytes = static_cast<long long>(personen) * 204 +
                                     static_cast<long long>(personen) * (klausurenJePerson + 1) * 44;
-        Ausgeben("speicher/datensaetze", static_cast<double>(wachstum),
-                 static_cast<double>(satzbytes), "<= 1.5");
+        Ausgeben("speicher/datensaetze", wachstum({sammlung}), static_cast<double>(satzbytes),
+                 "<= 1.3");
+        // A small collection loaded over the large one: what the large one leaves behind.
+        const std::string klein = ordner + "/klein.dat";
+        PaarErzeugen(klein, std::max(1, personen / 10), klausurenJePerson, 2);
+        Ausgeben("speicher_klein_nach_gross/klein", wachstum({sammlung, klein}), wachstum({klein}),
+                 "(for comparison)");
     }
 
     if (teil("literal")) {

@@ -1,10 +1,12 @@
 #pragma once
 // Record and node types, and the one set of working state that every module shares.
 
+#include "kern/Knotenspeicher.h"
 #include "kern/KurzString.h"
 #include "kern/SatzDatei.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -57,12 +59,16 @@ struct TKlausur {
 static_assert(sizeof(TKlausur) == 40, "no padding: an exam node is no larger than needed");
 
 // The links come first in both node types, so that walking a list and looking at a node's
-// number or name touch one cache line.
+// number or name touch one cache line. Nodes come from the node storage of their type
+// (Datentypen_Knoten.cpp), one at a time as ever.
 struct TKlausurKnoten {
     TKlausurKnoten(const TKlausur& daten, TKlausurKnoten* nachfolger, TKlausurKnoten* vorgaenger)
         : Nachfolger(nachfolger)
         , Vorgaenger(vorgaenger)
         , Daten(daten) {}
+
+    static void* operator new(std::size_t groesse);
+    static void operator delete(void* knoten) noexcept;
 
     TKlausurKnoten* Nachfolger;
     TKlausurKnoten* Vorgaenger;
@@ -76,6 +82,9 @@ struct TPersonKnoten {
         , Vorgaenger(vorgaenger)
         , Klausuren(klausuren)
         , Daten(daten) {}
+
+    static void* operator new(std::size_t groesse);
+    static void operator delete(void* knoten) noexcept;
 
     TPersonKnoten* Nachfolger;
     TPersonKnoten* Vorgaenger;
@@ -113,6 +122,9 @@ extern std::string Zieldatei;
 extern plattform::TSatzDatei KlausurDatei;
 extern std::int32_t AnzahlNew;     // person nodes allocated since start
 extern std::int32_t AnzahlDispose; // person nodes released since start
+// Where the nodes of each type live.
+extern plattform::TKnotenspeicher Personenknotenspeicher;
+extern plattform::TKnotenspeicher Klausurknotenspeicher;
 
 // End step of the module: releases the two file names.
 void DatentypenBeenden();

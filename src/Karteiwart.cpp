@@ -9,7 +9,6 @@
 #include "gui/Anwendung.h"
 #include "gui/Meldungsfenster.h"
 #include "gui/Uebersetzungen.h"
-#include "kern/Speicherverwaltung.h"
 
 #include <QDirIterator>
 #include <QIcon>
@@ -17,7 +16,6 @@
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
-    plattform::SpeicherverwaltungEinstellen();
     // The platform's own modules come first: a message at start-up needs them.
     plattform::TAnwendung anwendung(argc, argv);
     plattform::MeldungsfensterBinden();

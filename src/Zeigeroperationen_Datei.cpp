@@ -36,6 +36,12 @@ public:
         }
     }
 
+    // Room for as many persons as the file holds, in one step.
+    void Vorsehen(std::size_t anzahl) {
+        knoten_.reserve(anzahl);
+        platz_.reserve(anzahl);
+    }
+
     // Allocates the node of the next person read and makes it current, so that its exams
     // join it; it is not linked yet.
     void Aufnehmen(const TPerson& person) {
@@ -110,7 +116,8 @@ TLadeergebnis PaarLesen() {
     if (!plattform::DateiVorhanden(Quelldatei)) {
         return TLadeergebnis::Oeffnungsfehler;
     }
-    if (personDatei.Groesse() % static_cast<std::int64_t>(PersonSatzgroesse) != 0) {
+    const std::int64_t bytes = personDatei.Groesse();
+    if (bytes % static_cast<std::int64_t>(PersonSatzgroesse) != 0) {
         return TLadeergebnis::Formatfehler;
     }
     personDatei.Schliessen();
@@ -124,6 +131,7 @@ TLadeergebnis PaarLesen() {
     }
 
     TLadeliste liste;
+    liste.Vorsehen(static_cast<std::size_t>(bytes) / PersonSatzgroesse);
     while (!personDatei.Ende()) {
         TPersonBild bild{};
         personDatei.Lesen(bild);
@@ -205,6 +213,9 @@ bool Laden() {
     AktuelleKlausur = nullptr;
     TLadeergebnis ergebnis = TLadeergebnis::Oeffnungsfehler;
     try {
+        // The new list in blocks of its own, so that the old one's go back whole.
+        const plattform::TKnotenspeicher::TEigeneBloecke eigenePersonen(Personenknotenspeicher);
+        const plattform::TKnotenspeicher::TEigeneBloecke eigeneKlausuren(Klausurknotenspeicher);
         ergebnis = PaarLesen();
     } catch (const plattform::EEAFehler&) {
         ergebnis = TLadeergebnis::Oeffnungsfehler;

@@ -38,12 +38,22 @@ void ArbeitszustandAufStart() {
 
 void ArbeitszustandTest::SetUp() {
     ArbeitszustandAufStart();
+    personenknotenVorher = Personenknotenspeicher.Lebend();
+    klausurknotenVorher = Klausurknotenspeicher.Lebend();
 }
 
 void ArbeitszustandTest::TearDown() {
     // Whatever the test did, the counters must account for exactly the nodes left.
-    const auto knoten = static_cast<std::int32_t>(PersonenknotenVomAnfang().size());
+    const auto personen = PersonenknotenVomAnfang();
+    const auto knoten = static_cast<std::int32_t>(personen.size());
     EXPECT_EQ(AnzahlNew - AnzahlDispose, knoten);
+    // And the node storage holds exactly the nodes of the list: none lost, none twice released.
+    std::size_t klausuren = 0;
+    for (const TPersonKnoten* p : personen) {
+        klausuren += KlausurknotenVon(p).size();
+    }
+    EXPECT_EQ(Personenknotenspeicher.Lebend() - personenknotenVorher, personen.size());
+    EXPECT_EQ(Klausurknotenspeicher.Lebend() - klausurknotenVorher, klausuren);
     AktuelleKlausur = nullptr;
     ListeLeeren();
     ArbeitszustandAufStart();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ protected:
     void TearDown() override;
 
     Meldungsrekorder rekorder;
+
+private:
+    std::size_t personenknotenVorher = 0;
+    std::size_t klausurknotenVorher = 0;
 };
 
 // Record builders.
