@@ -1,0 +1,74 @@
+#include "Dateien.h"
+
+#include "kern/Dateiersatz.h"
+#include "kern/SatzDatei.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tabelle {
+
+std::string DateiLesen(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw plattform::EEAFehler("'" + name + "': " + std::strerror(errno), errno);
+    }
+    std::string inhalt;
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int fehler = errno;
+            ::close(fd);
+            throw plattform::EEAFehler("'" + name + "': " + std::strerror(fehler), fehler);
+        }
+        inhalt.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return inhalt;
+}
+
+bool NameBelegt(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+void DateienErsetzen(std::span<const TAusgabe> ausgaben) {
+    if (ausgaben.empty()) {
+        return;
+    }
+    // A replacement that ended between its renames is completed first; its journal lies
+    // beside the last target.
+    plattform::Nachholen(ausgaben.back().Name);
+    std::vector<std::unique_ptr<plattform::TSatzDatei>> dateien;
+    std::vector<std::unique_ptr<plattform::TDateiersatz>> ersaetze;
+    std::vector<plattform::TDateiersatz*> zeiger;
+    for (const TAusgabe& ausgabe : ausgaben) {
+        dateien.push_back(std::make_unique<plattform::TSatzDatei>());
+        ersaetze.push_back(
+            std::make_unique<plattform::TDateiersatz>(*dateien.back(), ausgabe.Name));
+        zeiger.push_back(ersaetze.back().get());
+        // The whole content is one record.
+        ersaetze.back()->Anlegen(std::max<std::size_t>(ausgabe.Inhalt.size(), 1));
+        if (!ausgabe.Inhalt.empty()) {
+            dateien.back()->Schreiben(
+                std::span(reinterpret_cast<const unsigned char*>(ausgabe.Inhalt.data()),
+                          ausgabe.Inhalt.size()));
+        }
+    }
+    plattform::Einsetzen(zeiger);
+}
+
+} // namespace tabelle
