@@ -6,16 +6,16 @@ namespace tabelle {
 
 namespace {
 
-std::string CsvTabelle(const TGelesenesPaar& paar, char trennzeichen,
+std::string CsvTabelle(const TGelesenesPaar& paar, char trennzeichen, std::size_t erwartet,
                        void (*zeilen)(const TGelesenesPaar&, const TZeilenziel&)) {
-    TCsvSchreiber schreiber(trennzeichen);
+    TCsvSchreiber schreiber(trennzeichen, erwartet);
     zeilen(paar, [&schreiber](std::span<const TWert> zeile) {
         for (const TWert& wert : zeile) {
             schreiber.Feld(wert.Text);
         }
         schreiber.Zeilenende();
     });
-    return schreiber.Inhalt();
+    return std::move(schreiber).Abgeben();
 }
 
 } // namespace
@@ -28,9 +28,16 @@ std::vector<std::string> CsvNamen(const std::string& ziel) {
 std::vector<TAusgabe> CsvAusfuhr(const TGelesenesPaar& paar, const std::string& ziel,
                                  char trennzeichen) {
     const auto namen = CsvNamen(ziel);
+    // Rows of a usual size: a person's about 150 bytes, an exam's about 70.
+    std::size_t klausuren = paar.NachDemEnde.size();
+    for (const auto& p : paar.Personen) {
+        klausuren += p.Klausuren.size();
+    }
     std::vector<TAusgabe> ausgaben;
-    ausgaben.push_back({namen[0], CsvTabelle(paar, trennzeichen, PersonenZeilen)});
-    ausgaben.push_back({namen[1], CsvTabelle(paar, trennzeichen, KlausurenZeilen)});
+    ausgaben.push_back({namen[0], CsvTabelle(paar, trennzeichen, 192 * (paar.Personen.size() + 1),
+                                             PersonenZeilen)});
+    ausgaben.push_back(
+        {namen[1], CsvTabelle(paar, trennzeichen, 96 * (klausuren + 1), KlausurenZeilen)});
     return ausgaben;
 }
 

@@ -2,9 +2,11 @@
 
 namespace tabelle {
 
-TCsvSchreiber::TCsvSchreiber(char trennzeichen)
-    : inhalt_("\xEF\xBB\xBF")
-    , trennzeichen_(trennzeichen) {}
+TCsvSchreiber::TCsvSchreiber(char trennzeichen, std::size_t erwartet)
+    : trennzeichen_(trennzeichen) {
+    inhalt_.reserve(erwartet);
+    inhalt_ = "\xEF\xBB\xBF";
+}
 
 void TCsvSchreiber::Feld(std::string_view text) {
     if (!zeilenanfang_) {

@@ -3,6 +3,7 @@
 #include "kern/Dateiersatz.h"
 #include "kern/SatzDatei.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -19,10 +20,23 @@ std::string DateiLesen(const std::string& name) {
     if (fd < 0) {
         throw plattform::EEAFehler("'" + name + "': " + std::strerror(errno), errno);
     }
-    std::string inhalt;
-    char block[1 << 16];
+    const auto fehler = [&](int nummer) {
+        ::close(fd);
+        throw plattform::EEAFehler("'" + name + "': " + std::strerror(nummer), nummer);
+    };
+    // Read into room of the file's size, so that a large file is not copied as it grows.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        fehler(errno);
+    }
+    std::string inhalt(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+    std::size_t gelesen = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
+        if (gelesen == inhalt.size()) {
+            // A file that grew since, or one whose size the system does not tell.
+            inhalt.resize(std::max<std::size_t>(2 * inhalt.size(), 1 << 16));
+        }
+        const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
         if (n == 0) {
             break;
         }
@@ -30,13 +44,12 @@ std::string DateiLesen(const std::string& name) {
             if (errno == EINTR) {
                 continue;
             }
-            const int fehler = errno;
-            ::close(fd);
-            throw plattform::EEAFehler("'" + name + "': " + std::strerror(fehler), fehler);
+            fehler(errno);
         }
-        inhalt.append(block, static_cast<std::size_t>(n));
+        gelesen += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    inhalt.resize(gelesen);
     return inhalt;
 }
 

@@ -6,11 +6,9 @@
 #include "kern/Meldung.h"
 #include "kern/SatzDatei.h"
 
-#include "Dateien.h"
-
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 
 namespace tabelle {
 
@@ -43,51 +41,85 @@ TZaehlung ListeZaehlenUndLeeren() {
     return zaehlung;
 }
 
-TGeleseneKlausur KlausurAus(const unsigned char* satz, std::size_t nummer) {
-    TKlausurBild bild{};
-    std::memcpy(bild.data(), satz, bild.size());
-    return {KlausurAusBild(bild), satz[0], nummer};
+TGeleseneKlausur KlausurAus(const TKlausurBild& bild, std::size_t nummer) {
+    return {KlausurAusBild(bild), bild[0], nummer};
 }
 
-// False when the bytes do not hold what a load of them gives: the files changed in between.
-bool BytesZerlegen(const std::string& personen, const std::string& klausuren,
-                   TGelesenesPaar& paar) {
-    if (personen.size() % PersonSatzgroesse != 0) {
+// The bytes of a file, in whole records, through the program's record file.
+std::int64_t Bytezahl(const std::string& name) {
+    plattform::TSatzDatei datei;
+    datei.Zuordnen(name);
+    datei.Oeffnen(1);
+    const std::int64_t bytes = datei.Groesse();
+    datei.Schliessen();
+    return bytes;
+}
+
+// False when the files do not hold what a load of them gives: they changed in between.
+bool DateienZerlegen(TGelesenesPaar& paar) {
+    const std::int64_t personBytes = Bytezahl(paar.PersonDatei);
+    const std::int64_t klausurBytes = Bytezahl(paar.KlausurDatei);
+    const auto personSatz = static_cast<std::int64_t>(PersonSatzgroesse);
+    const auto klausurSatz = static_cast<std::int64_t>(KlausurSatzgroesse);
+    if (personBytes % personSatz != 0) {
         return false;
     }
-    const auto* k = reinterpret_cast<const unsigned char*>(klausuren.data());
-    const std::size_t klausurSaetze = klausuren.size() / KlausurSatzgroesse;
-    std::size_t satz = 0; // exam records read so far
-    paar.Personen.reserve(personen.size() / PersonSatzgroesse);
-    for (std::size_t an = 0; an < personen.size(); an += PersonSatzgroesse) {
+    plattform::TSatzDatei personen;
+    personen.Zuordnen(paar.PersonDatei);
+    personen.Oeffnen(PersonSatzgroesse);
+    plattform::TSatzDatei klausuren;
+    klausuren.Zuordnen(paar.KlausurDatei);
+    klausuren.Oeffnen(KlausurSatzgroesse);
+    const std::int64_t klausurSaetze = klausurBytes / klausurSatz;
+    std::int64_t satz = 0; // exam records read so far
+    const auto naechsteKlausur = [&](TKlausurBild& bild) {
+        if (satz >= klausurSaetze) {
+            return false;
+        }
+        klausuren.Lesen(bild);
+        ++satz;
+        return true;
+    };
+
+    std::vector<std::size_t> ersteKlausur; // per person, into AlleKlausuren
+    paar.Personen.reserve(static_cast<std::size_t>(personBytes / personSatz));
+    ersteKlausur.reserve(paar.Personen.capacity() + 1);
+    paar.AlleKlausuren.reserve(static_cast<std::size_t>(klausurSaetze));
+    for (std::int64_t i = 0; i < personBytes / personSatz; ++i) {
         TPersonBild bild{};
-        std::memcpy(bild.data(), personen.data() + an, bild.size());
-        TGelesenePerson person{PersonAusBild(bild), {}, an / PersonSatzgroesse + 1, {}};
+        personen.Lesen(bild);
+        TGelesenePerson person{PersonAusBild(bild), {}, static_cast<std::size_t>(i + 1), {}};
         for (std::size_t f = 0; f < Textfelder.size(); ++f) {
             person.Laengen[f] = bild[Textfelder[f]];
         }
+        paar.Personen.push_back(person);
+        ersteKlausur.push_back(paar.AlleKlausuren.size());
         for (;;) {
-            if (satz >= klausurSaetze) {
+            TKlausurBild klausur{};
+            if (!naechsteKlausur(klausur)) {
                 return false;
             }
-            const unsigned char* s = k + satz * KlausurSatzgroesse;
-            ++satz;
-            if (s[0] == 0) {
+            if (IstEndesatz(klausur)) {
                 break;
             }
-            person.Klausuren.push_back(KlausurAus(s, satz));
+            paar.AlleKlausuren.push_back(KlausurAus(klausur, static_cast<std::size_t>(satz)));
         }
-        paar.Personen.push_back(std::move(person));
     }
-    for (; satz < klausurSaetze; ++satz) {
-        const unsigned char* s = k + satz * KlausurSatzgroesse;
-        if (s[0] == 0) {
+    ersteKlausur.push_back(paar.AlleKlausuren.size());
+    for (std::size_t i = 0; i < paar.Personen.size(); ++i) {
+        paar.Personen[i].Klausuren =
+            std::span(paar.AlleKlausuren)
+                .subspan(ersteKlausur[i], ersteKlausur[i + 1] - ersteKlausur[i]);
+    }
+    TKlausurBild bild{};
+    while (naechsteKlausur(bild)) {
+        if (IstEndesatz(bild)) {
             ++paar.EndesaetzeNachDemEnde;
         } else {
-            paar.NachDemEnde.push_back(KlausurAus(s, satz + 1));
+            paar.NachDemEnde.push_back(KlausurAus(bild, static_cast<std::size_t>(satz)));
         }
     }
-    paar.RestBytes = klausuren.size() % KlausurSatzgroesse;
+    paar.RestBytes = static_cast<std::size_t>(klausurBytes % klausurSatz);
     return true;
 }
 
@@ -104,15 +136,12 @@ std::optional<TGelesenesPaar> PaarLesen(const std::string& personDatei) {
     paar.KlausurDatei = KlsDateiname(personDatei);
     bool stimmt = false;
     try {
-        stimmt = BytesZerlegen(DateiLesen(paar.PersonDatei), DateiLesen(paar.KlausurDatei), paar);
+        stimmt = DateienZerlegen(paar);
     } catch (const plattform::EEAFehler&) {
         stimmt = false;
     }
-    std::size_t klausuren = 0;
-    for (const auto& p : paar.Personen) {
-        klausuren += p.Klausuren.size();
-    }
-    if (!stimmt || paar.Personen.size() != geladen.personen || klausuren != geladen.klausuren) {
+    if (!stimmt || paar.Personen.size() != geladen.personen ||
+        paar.AlleKlausuren.size() != geladen.klausuren) {
         plattform::MeldungZeigen("Öffnen der Datei ist nicht möglich!");
         return std::nullopt;
     }

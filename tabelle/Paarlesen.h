@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,21 @@ struct TGelesenePerson {
     TPerson Daten;                       // as the loader reads it
     std::array<std::uint8_t, 7> Laengen; // the text fields' length bytes as stored, Name to EMail
     std::size_t Satz;                    // place in the person file, from 1
-    std::vector<TGeleseneKlausur> Klausuren;
+    std::span<const TGeleseneKlausur> Klausuren; // part of TGelesenesPaar::AlleKlausuren
 };
 
+// Moved, never copied: the persons' exams point into it.
 struct TGelesenesPaar {
+    TGelesenesPaar() = default;
+    TGelesenesPaar(TGelesenesPaar&&) = default;
+    TGelesenesPaar& operator=(TGelesenesPaar&&) = default;
+    TGelesenesPaar(const TGelesenesPaar&) = delete;
+    TGelesenesPaar& operator=(const TGelesenesPaar&) = delete;
+
     std::string PersonDatei;
     std::string KlausurDatei;
-    std::vector<TGelesenePerson> Personen; // in the order of the file
+    std::vector<TGelesenePerson> Personen;       // in the order of the file
+    std::vector<TGeleseneKlausur> AlleKlausuren; // each person's in turn
     // Behind the last person's end record: exam records (subject not empty), further end
     // records, and bytes that make no whole record.
     std::vector<TGeleseneKlausur> NachDemEnde;
