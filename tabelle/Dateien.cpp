@@ -55,7 +55,9 @@ std::string DateiLesen(const std::string& name) {
 
 bool NameBelegt(const std::string& name) {
     struct stat st {};
-    return ::lstat(name.c_str(), &st) == 0 || errno != ENOENT;
+    // What cannot be looked at counts as taken; a name whose folder is missing is free, and
+    // writing it fails later with its own message.
+    return ::lstat(name.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 void DateienErsetzen(std::span<const TAusgabe> ausgaben) {

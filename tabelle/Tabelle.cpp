@@ -5,6 +5,7 @@
 #include "Befehle.h"
 #include "kern/Speicherverwaltung.h"
 
+#include <clocale>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -14,6 +15,9 @@
 int main(int argc, char** argv) {
     // As the window program does, so that large lists are laid out as there.
     plattform::SpeicherverwaltungEinstellen();
+    // The system's own error texts (a file not found, no permission) in the user's language;
+    // nothing else of the C locale is used.
+    std::setlocale(LC_MESSAGES, "");
     const std::vector<std::string_view> argumente(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto aufruf = tabelle::AufrufLesen(argumente);
     if (const auto* fehler = std::get_if<std::string>(&aufruf)) {
