@@ -22,7 +22,9 @@ using TSpalte = std::optional<std::size_t>; // a column of the CSV file, from 0
 // Which column of the file holds which field of the table.
 template <std::size_t N> struct TKopf {
     std::array<TSpalte, N> spalteVon{};
-    std::vector<bool> benannt; // per column of the file: it has a known name
+    // Per column of the file: it has a name, a known one or one already reported; the values
+    // of the others are reported.
+    std::vector<bool> benannt;
 };
 
 std::string_view OhneRandLeerzeichen(std::string_view text) {
@@ -61,6 +63,7 @@ public:
                 }
                 Melden(kopf.Zeile, s + 1,
                        "unbekannte Spalte " + Anzeige(name) + " (bekannt sind " + bekannt + ")");
+                ergebnis.benannt[s] = true;
                 continue;
             }
             const auto feld = static_cast<std::size_t>(gefunden - namen.begin());
@@ -68,6 +71,7 @@ public:
                 Melden(kopf.Zeile, s + 1,
                        "die Spalte " + Anzeige(name) + " steht schon in Spalte " +
                            std::to_string(*ergebnis.spalteVon[feld] + 1));
+                ergebnis.benannt[s] = true;
                 continue;
             }
             ergebnis.spalteVon[feld] = s;
@@ -81,7 +85,7 @@ public:
         return ergebnis;
     }
 
-    // Values in columns that have no name of ours.
+    // Values in columns without a name, and beyond the header.
     template <std::size_t N> void Ueberzaehlige(const TCsvZeile& zeile, const TKopf<N>& kopf) {
         for (std::size_t s = 0; s < zeile.Felder.size(); ++s) {
             if ((s >= kopf.benannt.size() || !kopf.benannt[s]) && !zeile.Felder[s].empty()) {

@@ -217,7 +217,7 @@ TEST_F(Befehle, ImportVerweigertKopfzeilenUndLeereListen) {
          "p.csv:1: die Spalte 'Name' fehlt\n1 Problem; nichts "
          "geschrieben\n",
          1},
-        {"Matrikelnummer;Name;Telefon\n1;A;\n",
+        {"Matrikelnummer;Name;Telefon\n1;A;0221\n2;B;0222\n",
          "p.csv:1:3: unbekannte Spalte 'Telefon' (bekannt sind Matrikelnummer, Name, Vorname, "
          "Strasse/Hausnr., PLZ, Wohnort, Telefonnummer, E-Mail, Fachrichtung, "
          "Verwaltungssemester, Fachsemester)\n1 Problem; nichts geschrieben\n",
