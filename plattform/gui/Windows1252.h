@@ -1,5 +1,6 @@
 #pragma once
-// Windows-1252, the byte code of the records, to and from the text of the windows.
+// Windows-1252, the byte code of the records, to and from the text of the windows, over the
+// table of `kern/Zeichensatz.h`.
 // The five bytes that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for
 // the C1 control characters of the same number, as Windows itself maps them, so that every
 // byte of a loaded record comes back unchanged when it is written again.

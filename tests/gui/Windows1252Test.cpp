@@ -1,4 +1,5 @@
 #include "gui/Windows1252.h"
+#include "kern/Zeichensatz.h"
 
 #include "GuiTesthilfen.h"
 
@@ -69,4 +70,22 @@ TEST(Windows1252, NichtDarstellbaresWirdZuEinemFragezeichen) {
                                                                    "d?"));
     // one character outside the basic plane is one "?", not two
     EXPECT_EQ(NachWindows1252(QString::fromUtf8("a\xF0\x9F\x98\x80z")), "a?z");
+}
+
+// The core's letter table and capitals, which the masked fields and the table program use,
+// must agree with Qt's for every character that has a byte.
+TEST(Windows1252, BuchstabenUndGrossbuchstabenWieBeiQt) {
+    for (int b = 0; b < 256; ++b) {
+        const char32_t zeichen = Windows1252Zeichen(static_cast<unsigned char>(b));
+        const QChar qt(static_cast<char16_t>(zeichen));
+        SCOPED_TRACE(b);
+        EXPECT_EQ(Windows1252Buchstabe(zeichen), qt.isLetter());
+        if (qt.isLetter()) {
+            const QChar gross = qt.toUpper();
+            const char16_t erwartet =
+                Windows1252Darstellbar(gross) ? gross.unicode() : qt.unicode();
+            EXPECT_EQ(Windows1252Grossbuchstabe(zeichen), char32_t{erwartet});
+        }
+    }
+    EXPECT_FALSE(Windows1252Buchstabe(U'Ł')); // a letter without a byte
 }

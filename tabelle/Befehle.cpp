@@ -1,0 +1,196 @@
+#include "Befehle.h"
+
+#include "Ausfuhr.h"
+#include "Dateien.h"
+#include "Einlesen.h"
+#include "Paarlesen.h"
+#include "Pruefen.h"
+#include "UKlausur.h"
+#include "Zeigeroperationen.h"
+#include "kern/Meldung.h"
+#include "kern/SatzDatei.h"
+
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace tabelle {
+
+namespace {
+
+// The program's own messages (loading, saving) name the pair they are about.
+class TMeldungenFuer {
+public:
+    explicit TMeldungenFuer(const std::string& name)
+        : vorher_(plattform::MeldungsanzeigeBinden(
+              [name](plattform::TMeldungsart, std::string_view text) {
+                  std::cerr << name << ": " << text << '\n';
+              })) {}
+    ~TMeldungenFuer() { plattform::MeldungsanzeigeBinden(std::move(vorher_)); }
+    TMeldungenFuer(const TMeldungenFuer&) = delete;
+    TMeldungenFuer& operator=(const TMeldungenFuer&) = delete;
+
+private:
+    plattform::TMeldungsanzeige vorher_;
+};
+
+bool DieselbeDatei(const std::string& a, const std::string& b) {
+    std::error_code fehler;
+    return std::filesystem::equivalent(a, b, fehler);
+}
+
+// Refuses outputs that exist already (without --ueberschreiben) and outputs that are one of
+// the inputs; true when all may be written.
+bool AusgabenErlaubt(const std::vector<std::string>& ausgaben,
+                     const std::vector<std::string>& eingaben, bool ueberschreiben) {
+    bool erlaubt = true;
+    for (const std::string& ausgabe : ausgaben) {
+        for (const std::string& eingabe : eingaben) {
+            if (DieselbeDatei(ausgabe, eingabe)) {
+                std::cerr << ausgabe << ": ist zugleich eine Eingabe und wird nicht ersetzt\n";
+                erlaubt = false;
+            }
+        }
+        if (erlaubt && !ueberschreiben && NameBelegt(ausgabe)) {
+            std::cerr << ausgabe << ": gibt es schon; --ueberschreiben ersetzt es\n";
+            erlaubt = false;
+        }
+    }
+    return erlaubt;
+}
+
+std::string Anzahl(std::size_t n, const char* einzahl, const char* mehrzahl) {
+    return std::to_string(n) + " " + (n == 1 ? einzahl : mehrzahl);
+}
+
+int Export(const TAufruf& aufruf) {
+    const std::string& paarName = aufruf.Dateien.front();
+    const std::vector<std::string> ziele =
+        aufruf.Csv ? CsvNamen(aufruf.Ausgabe) : std::vector<std::string>{aufruf.Ausgabe};
+    if (!AusgabenErlaubt(ziele, {paarName, KlsDateiname(paarName)}, aufruf.Ueberschreiben)) {
+        return Zurueckgewiesen;
+    }
+    std::optional<TGelesenesPaar> paar;
+    {
+        const TMeldungenFuer meldungen(paarName);
+        paar = PaarLesen(paarName);
+    }
+    if (!paar) {
+        return NichtMoeglich;
+    }
+    try {
+        const std::vector<TAusgabe> ausgaben =
+            aufruf.Csv ? CsvAusfuhr(*paar, aufruf.Ausgabe, aufruf.Trennzeichen)
+                       : std::vector<TAusgabe>{XlsxAusfuhr(*paar, aufruf.Ausgabe)};
+        DateienErsetzen(ausgaben);
+    } catch (const plattform::EEAFehler& fehler) {
+        std::cerr << aufruf.Ausgabe << ": Schreiben nicht möglich: " << fehler.what() << '\n';
+        return NichtMoeglich;
+    }
+    std::size_t klausuren = paar->NachDemEnde.size();
+    for (const auto& p : paar->Personen) {
+        klausuren += p.Klausuren.size();
+    }
+    for (const std::string& ziel : ziele) {
+        std::cout << ziel << '\n';
+    }
+    std::cout << Anzahl(paar->Personen.size(), "Person", "Personen") << ", "
+              << Anzahl(klausuren, "Klausur", "Klausuren") << '\n';
+    return Erledigt;
+}
+
+int AktuellesJahr() {
+    const std::time_t jetzt = std::time(nullptr);
+    std::tm ortszeit{};
+    if (::localtime_r(&jetzt, &ortszeit) == nullptr) {
+        return 2000;
+    }
+    return ortszeit.tm_year + 1900;
+}
+
+int Import(const TAufruf& aufruf) {
+    const std::string& ziel = aufruf.Ausgabe;
+    if (!AusgabenErlaubt({ziel, KlsDateiname(ziel)}, aufruf.Dateien, aufruf.Ueberschreiben)) {
+        return Zurueckgewiesen;
+    }
+    std::vector<TEingabedatei> eingaben;
+    for (const std::string& name : aufruf.Dateien) {
+        try {
+            eingaben.push_back({name, DateiLesen(name)});
+        } catch (const plattform::EEAFehler& fehler) {
+            std::cerr << name << ": Lesen nicht möglich: " << fehler.what() << '\n';
+            return NichtMoeglich;
+        }
+    }
+    const TEinlesung einlesung = Einlesen(
+        eingaben.front(), eingaben.size() > 1 ? &eingaben.back() : nullptr, AktuellesJahr());
+    if (!einlesung.Probleme.empty()) {
+        for (const TProblem& problem : einlesung.Probleme) {
+            std::cerr << ProblemText(problem) << '\n';
+        }
+        std::cerr << Anzahl(einlesung.Probleme.size(), "Problem", "Probleme")
+                  << "; nichts geschrieben\n";
+        return Zurueckgewiesen;
+    }
+    bool gespeichert = false;
+    {
+        const TMeldungenFuer meldungen(ziel);
+        gespeichert = PaarSpeichern(einlesung, ziel);
+    }
+    if (!gespeichert) {
+        // An empty list is refused by the save itself, with its own message.
+        return einlesung.Personen.empty() ? Zurueckgewiesen : NichtMoeglich;
+    }
+    std::size_t klausuren = 0;
+    for (const auto& k : einlesung.Klausuren) {
+        klausuren += k.size();
+    }
+    std::cout << ziel << '\n'
+              << KlsDateiname(ziel) << '\n'
+              << Anzahl(einlesung.Personen.size(), "Person", "Personen") << ", "
+              << Anzahl(klausuren, "Klausur", "Klausuren") << '\n';
+    return Erledigt;
+}
+
+int Pruefen(const TAufruf& aufruf) {
+    const std::string& paarName = aufruf.Dateien.front();
+    std::optional<TGelesenesPaar> paar;
+    {
+        const TMeldungenFuer meldungen(paarName);
+        paar = PaarLesen(paarName);
+    }
+    if (!paar) {
+        return NichtMoeglich;
+    }
+    const std::vector<std::string> befunde = Befunde(*paar);
+    for (const std::string& befund : befunde) {
+        std::cout << befund << '\n';
+    }
+    if (befunde.empty()) {
+        std::cout << paarName << ": nichts Auffälliges\n";
+        return Erledigt;
+    }
+    std::cout << Anzahl(befunde.size(), "Befund", "Befunde") << '\n';
+    return Zurueckgewiesen;
+}
+
+} // namespace
+
+int BefehlAusfuehren(const TAufruf& aufruf) {
+    switch (aufruf.Befehl) {
+    case TBefehl::Hilfe:
+        std::cout << Hilfetext;
+        return Erledigt;
+    case TBefehl::Export:
+        return Export(aufruf);
+    case TBefehl::Import:
+        return Import(aufruf);
+    case TBefehl::Pruefen:
+        return Pruefen(aufruf);
+    }
+    return NichtMoeglich;
+}
+
+} // namespace tabelle

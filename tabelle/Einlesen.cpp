@@ -1,0 +1,351 @@
+#include "Einlesen.h"
+
+#include "CsvLesen.h"
+#include "Spalten.h"
+#include "UKlausur.h"
+#include "Verkettung.h"
+#include "Zeigeroperationen.h"
+#include "Zeilenpruefung.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <unordered_map>
+
+namespace tabelle {
+
+namespace {
+
+using TSpalte = std::optional<std::size_t>; // a column of the CSV file, from 0
+
+// Which column of the file holds which field of the table.
+template <std::size_t N> struct TKopf {
+    std::array<TSpalte, N> spalteVon{};
+    // Per column of the file: it has a name, a known one or one already reported; the values
+    // of the others are reported.
+    std::vector<bool> benannt;
+};
+
+std::string_view OhneRandLeerzeichen(std::string_view text) {
+    const auto anfang = text.find_first_not_of(' ');
+    if (anfang == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(anfang, text.find_last_not_of(' ') - anfang + 1);
+}
+
+class TPruefer {
+public:
+    TPruefer(const std::string& datei, std::vector<TProblem>& probleme)
+        : datei_(datei)
+        , probleme_(probleme) {}
+
+    void Melden(std::size_t zeile, std::size_t spalte, std::string text) {
+        probleme_.push_back({datei_, zeile, spalte, std::move(text)});
+    }
+
+    template <std::size_t N>
+    TKopf<N> KopfLesen(const TCsvZeile& kopf, const std::array<std::string_view, N>& namen,
+                       std::span<const std::size_t> pflicht) {
+        TKopf<N> ergebnis;
+        ergebnis.benannt.assign(kopf.Felder.size(), false);
+        for (std::size_t s = 0; s < kopf.Felder.size(); ++s) {
+            const std::string_view name = OhneRandLeerzeichen(kopf.Felder[s]);
+            if (name.empty()) {
+                continue; // a column without a name may only be empty
+            }
+            const auto gefunden = std::find(namen.begin(), namen.end(), name);
+            if (gefunden == namen.end()) {
+                std::string bekannt;
+                for (const auto& n : namen) {
+                    bekannt += (bekannt.empty() ? "" : ", ") + std::string(n);
+                }
+                Melden(kopf.Zeile, s + 1,
+                       "unbekannte Spalte " + Anzeige(name) + " (bekannt sind " + bekannt + ")");
+                ergebnis.benannt[s] = true;
+                continue;
+            }
+            const auto feld = static_cast<std::size_t>(gefunden - namen.begin());
+            if (ergebnis.spalteVon[feld]) {
+                Melden(kopf.Zeile, s + 1,
+                       "die Spalte " + Anzeige(name) + " steht schon in Spalte " +
+                           std::to_string(*ergebnis.spalteVon[feld] + 1));
+                ergebnis.benannt[s] = true;
+                continue;
+            }
+            ergebnis.spalteVon[feld] = s;
+            ergebnis.benannt[s] = true;
+        }
+        for (const std::size_t feld : pflicht) {
+            if (!ergebnis.spalteVon[feld]) {
+                Melden(kopf.Zeile, 0, "die Spalte " + Anzeige(namen[feld]) + " fehlt");
+            }
+        }
+        return ergebnis;
+    }
+
+    // Values in columns without a name, and beyond the header.
+    template <std::size_t N> void Ueberzaehlige(const TCsvZeile& zeile, const TKopf<N>& kopf) {
+        for (std::size_t s = 0; s < zeile.Felder.size(); ++s) {
+            if ((s >= kopf.benannt.size() || !kopf.benannt[s]) && !zeile.Felder[s].empty()) {
+                Melden(zeile.Zeile, s + 1,
+                       Anzeige(zeile.Felder[s]) +
+                           " steht in einer Spalte ohne Namen der Kopfzeile");
+            }
+        }
+    }
+
+    const std::string& Datei() const { return datei_; }
+
+private:
+    const std::string& datei_;
+    std::vector<TProblem>& probleme_;
+};
+
+// One row: its cells by field, and what went wrong.
+template <std::size_t N> class TZeile {
+public:
+    TZeile(const TCsvZeile& zeile, const TKopf<N>& kopf,
+           const std::array<std::string_view, N>& namen, TPruefer& pruefer)
+        : zeile_(zeile)
+        , kopf_(kopf)
+        , namen_(namen)
+        , pruefer_(pruefer) {}
+
+    std::string_view Zelle(std::size_t feld) const {
+        const TSpalte s = kopf_.spalteVon[feld];
+        return s && *s < zeile_.Felder.size() ? std::string_view(zeile_.Felder[*s])
+                                              : std::string_view();
+    }
+
+    void Melden(std::size_t feld, const std::string& text) {
+        gut_ = false;
+        // Only a column that must be there can be missing and fail; the header's problem
+        // says so once.
+        if (const TSpalte s = kopf_.spalteVon[feld]) {
+            pruefer_.Melden(zeile_.Zeile, *s + 1, std::string(namen_[feld]) + ": " + text);
+        }
+    }
+
+    // The value, or nothing after reporting the problem.
+    template <class T> std::optional<T> Wert(std::size_t feld, TErgebnis<T> ergebnis) {
+        if (auto* fehler = std::get_if<TFehler>(&ergebnis)) {
+            Melden(feld, fehler->Text);
+            return std::nullopt;
+        }
+        return std::get<T>(std::move(ergebnis));
+    }
+
+    template <std::uint8_t K> void Text(std::size_t feld, plattform::TKurzString<K>& ziel) {
+        if (const auto bytes = Wert(feld, TextLesen(Zelle(feld), K))) {
+            ziel.setzen(*bytes);
+        }
+    }
+
+    bool Gut() const { return gut_; }
+    std::size_t Zeilennummer() const { return zeile_.Zeile; }
+
+private:
+    const TCsvZeile& zeile_;
+    const TKopf<N>& kopf_;
+    const std::array<std::string_view, N>& namen_;
+    TPruefer& pruefer_;
+    bool gut_ = true;
+};
+
+struct TBekanntePerson {
+    std::size_t zeile;
+    std::string name;
+    std::string vorname;
+    std::optional<std::size_t> index; // into TEinlesung::Personen when the row is sound
+};
+
+std::optional<TCsvTabelle> TabelleLesen(const TEingabedatei& datei, TPruefer& pruefer) {
+    auto gelesen = CsvLesen(datei.Inhalt);
+    if (const auto* fehler = std::get_if<TCsvFehler>(&gelesen)) {
+        pruefer.Melden(fehler->Zeile, fehler->Spalte, fehler->Text);
+        return std::nullopt;
+    }
+    auto tabelle = std::get<TCsvTabelle>(std::move(gelesen));
+    if (tabelle.Zeilen.empty()) {
+        pruefer.Melden(1, 0, "die Datei ist leer; ihre erste Zeile muß die Spaltennamen tragen");
+        return std::nullopt;
+    }
+    return tabelle;
+}
+
+constexpr std::array<std::size_t, 2> PersonPflicht = {PMatrikelnummer, PName};
+constexpr std::array<std::size_t, 4> KlausurPflicht = {KMatrikelnummer, KFach, KDatum, KPunkte};
+
+void PersonenLesen(const TCsvTabelle& tabelle, TPruefer& pruefer, TEinlesung& einlesung,
+                   std::unordered_map<std::int32_t, TBekanntePerson>& bekannt) {
+    const auto kopf = pruefer.KopfLesen(tabelle.Zeilen.front(), PersonSpalten, PersonPflicht);
+    for (std::size_t i = 1; i < tabelle.Zeilen.size(); ++i) {
+        const TCsvZeile& csv = tabelle.Zeilen[i];
+        pruefer.Ueberzaehlige(csv, kopf);
+        TZeile zeile(csv, kopf, PersonSpalten, pruefer);
+        TPerson p{};
+        const auto nummer = zeile.Wert(
+            PMatrikelnummer, ZahlLesen(zeile.Zelle(PMatrikelnummer), MatrikelnummerHoechstens));
+        if (nummer) {
+            p.Matrikelnummer = *nummer;
+            const auto [eintrag, neu] = bekannt.try_emplace(
+                *nummer, TBekanntePerson{csv.Zeile, std::string(zeile.Zelle(PName)),
+                                         std::string(zeile.Zelle(PVorname)), std::nullopt});
+            if (!neu) {
+                zeile.Melden(PMatrikelnummer, Anzeige(zeile.Zelle(PMatrikelnummer)) +
+                                                  " steht schon in Zeile " +
+                                                  std::to_string(eintrag->second.zeile));
+            }
+        }
+        if (zeile.Zelle(PName).empty()) {
+            zeile.Melden(PName, "fehlt; jede Person braucht einen Namen");
+        } else {
+            zeile.Text(PName, p.Name);
+        }
+        zeile.Text(PVorname, p.Vorname);
+        zeile.Text(PStrasseHausnr, p.StrasseHausnr);
+        if (const auto plz =
+                zeile.Wert(PPLZ, MaskeLesen(zeile.Zelle(PPLZ), PlzVorlage, PlzGespeichert))) {
+            p.PLZ.setzen(*plz);
+        }
+        zeile.Text(PWohnort, p.Wohnort);
+        if (const auto telefon =
+                zeile.Wert(PTelefonnummer, MaskeLesen(zeile.Zelle(PTelefonnummer), TelefonVorlage,
+                                                      TelefonGespeichert))) {
+            p.Telefonnummer.setzen(*telefon);
+        }
+        zeile.Text(PEMail, p.EMail);
+        p.Fachrichtung =
+            zeile.Wert(PFachrichtung, FachrichtungLesen(zeile.Zelle(PFachrichtung))).value_or(0);
+        p.Verwaltungssemester =
+            zeile.Wert(PVerwaltungssemester, SemesterLesen(zeile.Zelle(PVerwaltungssemester)))
+                .value_or(0);
+        p.Fachsemester =
+            zeile.Wert(PFachsemester, SemesterLesen(zeile.Zelle(PFachsemester))).value_or(0);
+        if (zeile.Gut()) {
+            bekannt.at(p.Matrikelnummer).index = einlesung.Personen.size();
+            einlesung.Personen.push_back(p);
+            einlesung.Klausuren.emplace_back();
+        }
+    }
+}
+
+void KlausurenLesen(const TCsvTabelle& tabelle, TPruefer& pruefer, TEinlesung& einlesung,
+                    const std::unordered_map<std::int32_t, TBekanntePerson>& bekannt,
+                    int aktuellesJahr) {
+    const auto kopf = pruefer.KopfLesen(tabelle.Zeilen.front(), KlausurSpalten, KlausurPflicht);
+    for (std::size_t i = 1; i < tabelle.Zeilen.size(); ++i) {
+        const TCsvZeile& csv = tabelle.Zeilen[i];
+        pruefer.Ueberzaehlige(csv, kopf);
+        TZeile zeile(csv, kopf, KlausurSpalten, pruefer);
+        const TBekanntePerson* person = nullptr;
+        if (const auto nummer = zeile.Wert(KMatrikelnummer, ZahlLesen(zeile.Zelle(KMatrikelnummer),
+                                                                      MatrikelnummerHoechstens))) {
+            const auto gefunden = bekannt.find(*nummer);
+            if (gefunden == bekannt.end()) {
+                zeile.Melden(KMatrikelnummer, Anzeige(zeile.Zelle(KMatrikelnummer)) +
+                                                  " ist keine Person der Personendatei");
+            } else {
+                person = &gefunden->second;
+            }
+        }
+        // The names are there for the reader; when given, they must be the person's, so that
+        // rows sorted apart from their numbers are caught.
+        if (person != nullptr) {
+            const std::pair<std::size_t, const std::string*> namen[] = {
+                {KName, &person->name}, {KVorname, &person->vorname}};
+            for (const auto& [feld, soll] : namen) {
+                if (!zeile.Zelle(feld).empty() && zeile.Zelle(feld) != *soll) {
+                    zeile.Melden(feld, Anzeige(zeile.Zelle(feld)) + " ist nicht der " +
+                                           std::string(KlausurSpalten[feld]) +
+                                           " der Person in Zeile " + std::to_string(person->zeile) +
+                                           " der Personendatei, " + Anzeige(*soll));
+                }
+            }
+        }
+        TKlausur k{};
+        if (zeile.Zelle(KFach).empty()) {
+            zeile.Melden(KFach, "fehlt; jede Klausur braucht ein Fach");
+        } else {
+            zeile.Text(KFach, k.Fachname);
+        }
+        if (const auto datum = zeile.Wert(KDatum, DatumLesen(zeile.Zelle(KDatum), aktuellesJahr))) {
+            k.Datum = *datum;
+        }
+        if (const auto punkte =
+                zeile.Wert(KPunkte, ZahlLesen(zeile.Zelle(KPunkte), PunkteHoechstens))) {
+            k.Punkte = static_cast<std::uint8_t>(*punkte);
+        }
+        if (zeile.Gut() && person != nullptr && person->index) {
+            einlesung.Klausuren[*person->index].push_back(k);
+        }
+    }
+}
+
+} // namespace
+
+std::string ProblemText(const TProblem& problem) {
+    std::string text = problem.Datei + ":" + std::to_string(problem.Zeile) + ":";
+    if (problem.Spalte != 0) {
+        text += std::to_string(problem.Spalte) + ":";
+    }
+    return text + " " + problem.Text;
+}
+
+TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausuren,
+                    int aktuellesJahr) {
+    TEinlesung einlesung;
+    std::unordered_map<std::int32_t, TBekanntePerson> bekannt;
+    std::vector<TProblem> personProbleme;
+    TPruefer personPruefer(personen.Name, personProbleme);
+    const auto personTabelle = TabelleLesen(personen, personPruefer);
+    if (personTabelle) {
+        PersonenLesen(*personTabelle, personPruefer, einlesung, bekannt);
+    }
+    std::vector<TProblem> klausurProbleme;
+    if (klausuren != nullptr) {
+        TPruefer klausurPruefer(klausuren->Name, klausurProbleme);
+        const auto klausurTabelle = TabelleLesen(*klausuren, klausurPruefer);
+        // Without the persons, no exam could be given its person.
+        if (klausurTabelle && personTabelle) {
+            KlausurenLesen(*klausurTabelle, klausurPruefer, einlesung, bekannt, aktuellesJahr);
+        }
+    }
+    const auto nachOrt = [](const TProblem& a, const TProblem& b) {
+        return std::tie(a.Zeile, a.Spalte) < std::tie(b.Zeile, b.Spalte);
+    };
+    std::stable_sort(personProbleme.begin(), personProbleme.end(), nachOrt);
+    std::stable_sort(klausurProbleme.begin(), klausurProbleme.end(), nachOrt);
+    einlesung.Probleme = std::move(personProbleme);
+    einlesung.Probleme.insert(einlesung.Probleme.end(), klausurProbleme.begin(),
+                              klausurProbleme.end());
+    return einlesung;
+}
+
+bool PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel) {
+    AktuellePerson = nullptr;
+    AktuelleKlausur = nullptr;
+    for (std::size_t i = 0; i < einlesung.Personen.size(); ++i) {
+        // Each person goes behind the one before, so the list keeps the order of the rows.
+        auto* neu = new TPersonKnoten{einlesung.Personen[i], nullptr, nullptr, nullptr};
+        ++AnzahlNew;
+        if (AktuellePerson != nullptr) {
+            DahinterEinhaengen(neu, AktuellePerson);
+        }
+        AktuellePerson = neu;
+        AktuelleKlausur = nullptr;
+        for (const TKlausur& klausur : einlesung.Klausuren[i]) {
+            KlausurPuffer = klausur;
+            KlausurEinfuegen();
+        }
+    }
+    Zieldatei = ziel;
+    const bool gespeichert = Speichern();
+    AktuelleKlausur = nullptr;
+    ListeLeeren();
+    return gespeichert;
+}
+
+} // namespace tabelle

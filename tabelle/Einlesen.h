@@ -1,0 +1,45 @@
+#pragma once
+// The import: persons and their exams from the CSV files, every row checked by the window's
+// rules, every problem with its file, line and column. Writing the pair is PaarSpeichern's.
+
+#include "Datentypen.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tabelle {
+
+struct TEingabedatei {
+    std::string Name; // as messages name it
+    std::string Inhalt;
+};
+
+struct TProblem {
+    std::string Datei;
+    std::size_t Zeile;
+    std::size_t Spalte; // 0 when it concerns no one column
+    std::string Text;
+};
+
+// "datei:zeile:spalte: text", or "datei:zeile: text" without a column.
+std::string ProblemText(const TProblem& problem);
+
+struct TEinlesung {
+    // In the order of the rows; each person's exams in the order of theirs.
+    std::vector<TPerson> Personen;
+    std::vector<std::vector<TKlausur>> Klausuren;
+    std::vector<TProblem> Probleme; // when there is any, nothing may be written
+};
+
+// Persons from `personen`; exams from `klausuren` when given. Two-digit years join the century
+// of `aktuellesJahr`.
+TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausuren,
+                    int aktuellesJahr);
+
+// Builds the list in the order read and saves it under `ziel` with the program's own save,
+// which shows its own message on failure; the list is released afterwards. There must be at
+// least one person (a save of an empty list is refused with "Liste ist leer!").
+bool PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel);
+
+} // namespace tabelle

@@ -1,0 +1,130 @@
+#include "Werte.h"
+
+#include "Spalten.h"
+#include "kern/Kalender.h"
+#include "kern/Zeichensatz.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+
+namespace tabelle {
+
+namespace {
+
+// Each cell is set in place, so that the text of a row's cells keeps its room from row to row.
+void Text(TWert& wert, std::string_view utf8) {
+    wert.Art = TWertart::Text;
+    wert.Text.assign(utf8);
+}
+
+void Zahl(TWert& wert, std::int64_t zahl) {
+    wert.Art = TWertart::Zahl;
+    wert.Zahl = static_cast<double>(zahl);
+    std::array<char, 24> ziffern{};
+    const auto ende = std::to_chars(ziffern.data(), ziffern.data() + ziffern.size(), zahl).ptr;
+    wert.Text.assign(ziffern.data(), ende);
+}
+
+template <std::uint8_t K> void Text(TWert& wert, const plattform::TKurzString<K>& feld) {
+    wert.Art = TWertart::Text;
+    wert.Text.clear();
+    for (const char b : feld.text()) {
+        plattform::Utf8Anhaengen(wert.Text,
+                                 plattform::Windows1252Zeichen(static_cast<unsigned char>(b)));
+    }
+}
+
+void Datum(TWert& wert, double tage) {
+    bool tag = false;
+    wert.Text = DatumAlsText(tage, tag);
+    wert.Art = tag ? TWertart::Datum : TWertart::Text;
+    wert.Zahl = tage;
+}
+
+template <std::size_t N>
+void Kopf(const std::array<std::string_view, N>& namen, const TZeilenziel& zeile) {
+    std::array<TWert, N> kopf;
+    for (std::size_t i = 0; i < N; ++i) {
+        Text(kopf[i], namen[i]);
+    }
+    zeile(kopf);
+}
+
+using TKlausurwerte = std::array<TWert, KlausurSpalten.size()>;
+
+void KlausurZeile(const TGelesenePerson* person, const TGeleseneKlausur& klausur,
+                  TKlausurwerte& werte, const TZeilenziel& zeile) {
+    if (person != nullptr) {
+        Zahl(werte[KMatrikelnummer], person->Daten.Matrikelnummer);
+        Text(werte[KName], person->Daten.Name);
+        Text(werte[KVorname], person->Daten.Vorname);
+    } else {
+        for (const std::size_t s : {KMatrikelnummer, KName, KVorname}) {
+            Text(werte[s], "");
+        }
+    }
+    Text(werte[KFach], klausur.Daten.Fachname);
+    Datum(werte[KDatum], klausur.Daten.Datum);
+    Zahl(werte[KPunkte], klausur.Daten.Punkte);
+    zeile(werte);
+}
+
+} // namespace
+
+std::string DatumAlsText(double tage, bool& tag) {
+    // A whole day is one that reading its calendar date gives back bit for bit.
+    const auto datum = plattform::TageZuKalenderdatum(tage);
+    const auto wieder = datum ? plattform::KalenderdatumZuTagen(*datum) : std::nullopt;
+    tag = wieder && std::bit_cast<std::uint64_t>(*wieder) == std::bit_cast<std::uint64_t>(tage);
+    char text[24];
+    if (tag) {
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d", datum->Tag, datum->Monat, datum->Jahr);
+    } else {
+        std::snprintf(text, sizeof text, "0x%016" PRIX64, std::bit_cast<std::uint64_t>(tage));
+    }
+    return text;
+}
+
+void PersonenZeilen(const TGelesenesPaar& paar, const TZeilenziel& zeile) {
+    Kopf(PersonSpalten, zeile);
+    std::array<TWert, PersonSpalten.size()> werte;
+    for (const TGelesenePerson& person : paar.Personen) {
+        const TPerson& p = person.Daten;
+        Zahl(werte[PMatrikelnummer], p.Matrikelnummer);
+        Text(werte[PName], p.Name);
+        Text(werte[PVorname], p.Vorname);
+        Text(werte[PStrasseHausnr], p.StrasseHausnr);
+        Text(werte[PPLZ], p.PLZ);
+        Text(werte[PWohnort], p.Wohnort);
+        Text(werte[PTelefonnummer], p.Telefonnummer);
+        Text(werte[PEMail], p.EMail);
+        if (p.Fachrichtung < std::size(FachrichtungKuerzel)) {
+            Text(werte[PFachrichtung], FachrichtungKuerzel[p.Fachrichtung]);
+        } else {
+            Zahl(werte[PFachrichtung], p.Fachrichtung);
+        }
+        Zahl(werte[PVerwaltungssemester], p.Verwaltungssemester);
+        Zahl(werte[PFachsemester], p.Fachsemester);
+        zeile(werte);
+    }
+}
+
+void KlausurenZeilen(const TGelesenesPaar& paar, const TZeilenziel& zeile) {
+    Kopf(KlausurSpalten, zeile);
+    TKlausurwerte werte;
+    for (const TGelesenePerson& person : paar.Personen) {
+        for (const TGeleseneKlausur& klausur : person.Klausuren) {
+            KlausurZeile(&person, klausur, werte, zeile);
+        }
+    }
+    for (const TGeleseneKlausur& klausur : paar.NachDemEnde) {
+        KlausurZeile(nullptr, klausur, werte, zeile);
+    }
+}
+
+} // namespace tabelle

@@ -1,0 +1,40 @@
+#pragma once
+// What each cell of the exported tables holds, taken from a pair as it was read. Every stored
+// value goes out exactly as stored, also what the window never produces:
+//  - numbers as decimal numbers, whatever their value;
+//  - the Fachrichtung as its code EA ... WI, a value above 8 as its decimal number;
+//  - texts as their characters (Windows-1252 read into Unicode); a length byte above the
+//    field's capacity counts as the capacity, as the program reads it;
+//  - a date that is a whole day of the years 1 to 9999 as dd.mm.yyyy; any other value (a time
+//    of day, -0, not finite, outside the calendar) as the 64 bits of its binary64 in
+//    hexadecimal, "0x" and 16 digits, which no date reading takes;
+//  - exam records behind the last end record as exams without a person.
+
+#include "Paarlesen.h"
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tabelle {
+
+enum class TWertart { Text, Zahl, Datum };
+
+struct TWert {
+    TWertart Art = TWertart::Text;
+    std::string Text; // UTF-8; what a CSV holds
+    double Zahl = 0;  // Zahl: the number; Datum: days since 30 December 1899
+};
+
+// The date as its text: dd.mm.yyyy or the raw bits; `tag` tells which.
+std::string DatumAlsText(double tage, bool& tag);
+
+// Hands each row to `zeile`: the header first, then one row per person in the order of the
+// file, or one row per exam (each person's in turn, then those behind the last end record).
+using TZeilenziel = std::function<void(std::span<const TWert> zeile)>;
+void PersonenZeilen(const TGelesenesPaar& paar, const TZeilenziel& zeile);
+void KlausurenZeilen(const TGelesenesPaar& paar, const TZeilenziel& zeile);
+
+} // namespace tabelle

@@ -1,0 +1,194 @@
+#include "Zeilenpruefung.h"
+
+#include "Datentypen.h"
+#include "Spalten.h"
+#include "kern/Datum.h"
+#include "kern/Ganzzahl.h"
+#include "kern/Konvertierungsfehler.h"
+#include "kern/Maske.h"
+#include "kern/Zeichensatz.h"
+
+#include <cstdio>
+#include <iterator>
+
+namespace tabelle {
+
+namespace {
+
+std::string CodePunkt(char32_t zeichen) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(zeichen));
+    return text;
+}
+
+// Texts have been read as UTF-8 already; a cell that is not is a fault of the reader.
+std::u32string Zeichen(std::string_view text) {
+    return plattform::Utf8Zerlegen(text).value_or(std::u32string{});
+}
+
+std::string Muster(std::u32string_view vorlage) {
+    const std::u32string_view muster = vorlage.substr(0, vorlage.find(U';'));
+    std::u32string ohneSteuerung;
+    for (const char32_t z : muster) {
+        if (z != U'>' && z != U'!') {
+            ohneSteuerung.push_back(z);
+        }
+    }
+    return plattform::NachUtf8(ohneSteuerung);
+}
+
+std::string Einzeln(char32_t zeichen) {
+    std::string text;
+    plattform::Utf8Anhaengen(text, zeichen);
+    return text;
+}
+
+// Why the field cannot be filled with `zeichen` position by position: the first position
+// that does not take its character.
+std::string Stellenfehler(const plattform::TMaske& leer, const std::u32string& zeichen) {
+    for (std::size_t i = 0; i < zeichen.size(); ++i) {
+        plattform::TMaske probe = leer;
+        if (probe.Ausfuellen(std::u32string_view(zeichen).substr(0, i + 1))) {
+            continue;
+        }
+        const int stelle = static_cast<int>(i);
+        std::string text =
+            "an Stelle " + std::to_string(i + 1) + " steht '" + Einzeln(zeichen[i]) + "', dort ";
+        if (!leer.Eingabestelle(stelle)) {
+            return text + "steht im Feld '" + Einzeln(leer.Literal(stelle)) + "'";
+        }
+        std::u32string ziffer(zeichen.substr(0, i));
+        ziffer.push_back(U'0');
+        const bool nimmtZiffern = plattform::TMaske(leer).Ausfuellen(ziffer);
+        return text + "nimmt das Feld " + (nimmtZiffern ? "eine Ziffer" : "einen Buchstaben") +
+               " oder nichts";
+    }
+    return "paßt nicht in das Feld";
+}
+
+} // namespace
+
+std::string Anzeige(std::string_view text) {
+    std::string anzeige = "'";
+    for (const char32_t z : Zeichen(text)) {
+        if (plattform::Steuerzeichen(z)) {
+            anzeige += "<" + CodePunkt(z) + ">";
+        } else {
+            plattform::Utf8Anhaengen(anzeige, z);
+        }
+    }
+    return anzeige + "'";
+}
+
+TErgebnis<std::int32_t> ZahlLesen(std::string_view text, std::int32_t hoechstens) {
+    if (text.empty()) {
+        return TFehler{"fehlt"};
+    }
+    const auto zahl = plattform::GanzzahlErkennen(text);
+    if (!zahl) {
+        return TFehler{Anzeige(text) + " ist kein gültiger Integerwert"};
+    }
+    if (*zahl < 0 || *zahl > hoechstens) {
+        return TFehler{Anzeige(text) + " liegt nicht zwischen 0 und " + std::to_string(hoechstens)};
+    }
+    return *zahl;
+}
+
+TErgebnis<std::uint8_t> SemesterLesen(std::string_view text) {
+    if (text.empty()) {
+        return std::uint8_t{0};
+    }
+    const auto zahl = ZahlLesen(text, SemesterHoechstens);
+    if (const auto* fehler = std::get_if<TFehler>(&zahl)) {
+        return *fehler;
+    }
+    return static_cast<std::uint8_t>(std::get<std::int32_t>(zahl));
+}
+
+TErgebnis<std::string> TextLesen(std::string_view text, std::size_t kapazitaet) {
+    std::string bytes;
+    std::size_t anzahl = 0;
+    for (const char32_t z : Zeichen(text)) {
+        if (plattform::Steuerzeichen(z)) {
+            return TFehler{Anzeige(text) + ": das Steuerzeichen " + CodePunkt(z) +
+                           " nimmt das Feld nicht an"};
+        }
+        const auto byte = plattform::Windows1252Byte(z);
+        if (!byte) {
+            std::string zeichen;
+            plattform::Utf8Anhaengen(zeichen, z);
+            return TFehler{Anzeige(text) + ": '" + zeichen + "' (" + CodePunkt(z) +
+                           ") gibt es in Windows-1252 nicht"};
+        }
+        bytes.push_back(static_cast<char>(*byte));
+        ++anzahl;
+    }
+    if (anzahl > kapazitaet) {
+        return TFehler{Anzeige(text) + " hat " + std::to_string(anzahl) +
+                       " Zeichen, das Feld faßt " + std::to_string(kapazitaet)};
+    }
+    return bytes;
+}
+
+TErgebnis<std::string> MaskeLesen(std::string_view text, std::u32string_view vorlage,
+                                  std::size_t gespeichert) {
+    const std::u32string zeichen = Zeichen(text);
+    const plattform::TMaske leer(vorlage, U'.');
+    const std::string maske = " (Maske " + Muster(vorlage) + ")";
+    if (zeichen.size() > static_cast<std::size_t>(leer.Laenge())) {
+        return TFehler{Anzeige(text) + " hat " + std::to_string(zeichen.size()) +
+                       " Zeichen, das Feld " + std::to_string(leer.Laenge()) +
+                       " Stellen, von denen es die ersten " + std::to_string(gespeichert) +
+                       " speichert" + maske};
+    }
+    plattform::TMaske feld = leer;
+    if (!feld.Ausfuellen(zeichen)) {
+        return TFehler{Anzeige(text) + ": " + Stellenfehler(leer, zeichen) + maske};
+    }
+    const std::u32string gelesen = feld.Text();
+    for (std::size_t i = gespeichert; i < gelesen.size(); ++i) {
+        if (feld.Eingabestelle(static_cast<int>(i)) && gelesen[i] != U' ') {
+            return TFehler{Anzeige(text) + ": an Stelle " + std::to_string(i + 1) + " steht '" +
+                           Einzeln(gelesen[i]) + "', das Feld speichert nur die ersten " +
+                           std::to_string(gespeichert) + " Stellen" + maske};
+        }
+    }
+    std::string bytes;
+    for (const char32_t z : gelesen.substr(0, gespeichert)) {
+        // The mask takes only digits, letters with a byte and its own literals.
+        bytes.push_back(static_cast<char>(plattform::Windows1252Byte(z).value_or('?')));
+    }
+    return bytes;
+}
+
+TErgebnis<std::uint8_t> FachrichtungLesen(std::string_view text) {
+    if (text.empty()) {
+        return LetzteFachrichtung;
+    }
+    std::string codes;
+    for (std::size_t i = 0; i < std::size(FachrichtungKuerzel); ++i) {
+        if (text == FachrichtungKuerzel[i]) {
+            return static_cast<std::uint8_t>(i);
+        }
+        codes += (i == 0 ? "" : ", ") + std::string(FachrichtungKuerzel[i]);
+    }
+    return TFehler{Anzeige(text) + " ist keine Fachrichtung (" + codes + ")"};
+}
+
+TErgebnis<double> DatumLesen(std::string_view text, int aktuellesJahr) {
+    if (text.empty()) {
+        return TFehler{"fehlt"};
+    }
+    const bool iso = text.find('-') != std::string_view::npos;
+    const plattform::TDatumsformat format = iso ? plattform::TDatumsformat{"yyyy-MM-dd", '-'}
+                                                : plattform::TDatumsformat{"dd.MM.yyyy", '.'};
+    try {
+        return plattform::TextZuDatum(text, format, aktuellesJahr);
+    } catch (const plattform::EKonvertierungsfehler&) {
+        return TFehler{
+            Anzeige(text) +
+            " ist kein gültiges Datum (gelesen werden dd.mm.yyyy, dd.mm.yy und yyyy-mm-dd)"};
+    }
+}
+
+} // namespace tabelle

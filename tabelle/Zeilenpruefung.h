@@ -1,0 +1,50 @@
+#pragma once
+// The checks of one cell of an imported row, by the rules the window applies when a value is
+// entered. Each takes the cell's text (UTF-8) and gives the value to store or the German text
+// of the problem, which names the value as written.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tabelle {
+
+// The German text of what is wrong with a cell.
+struct TFehler {
+    std::string Text;
+};
+
+template <class T> using TErgebnis = std::variant<T, TFehler>;
+
+// A value as messages show it: in single quotes, control characters as U+XXXX in angle brackets.
+std::string Anzeige(std::string_view text);
+
+// A whole number by the integer rule of the window's number fields, from 0 to `hoechstens`.
+TErgebnis<std::int32_t> ZahlLesen(std::string_view text, std::int32_t hoechstens);
+
+// A semester count as the spin field takes it: empty is 0, as for a person entered without
+// touching the field; otherwise a whole number from 0 to 20.
+TErgebnis<std::uint8_t> SemesterLesen(std::string_view text);
+
+// Text for a field of `kapazitaet` characters: only characters that Windows-1252 holds and no
+// control characters, as the window's text fields take them; never longer than the field.
+// Gives the Windows-1252 bytes.
+TErgebnis<std::string> TextLesen(std::string_view text, std::size_t kapazitaet);
+
+// A masked field's text (postcode, telephone) as the field reads it: position by position,
+// each input position a character it takes or a blank (unfilled), each literal in its place;
+// a shorter text leaves the remaining positions unfilled. Letters become capitals where the
+// template says so, as typing does. The record keeps the first `gespeichert` positions; a
+// character in a position beyond them is refused. Gives the bytes.
+TErgebnis<std::string> MaskeLesen(std::string_view text, std::u32string_view vorlage,
+                                  std::size_t gespeichert);
+
+// The Fachrichtung by its code; empty is "WI", as for a person entered without choosing one.
+TErgebnis<std::uint8_t> FachrichtungLesen(std::string_view text);
+
+// A date as dd.mm.yyyy or dd.mm.yy (by the window's date rule, two-digit years in the century
+// of `aktuellesJahr`) or as yyyy-mm-dd. Gives days since 30 December 1899.
+TErgebnis<double> DatumLesen(std::string_view text, int aktuellesJahr);
+
+} // namespace tabelle
