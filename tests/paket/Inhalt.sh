@@ -25,7 +25,7 @@ feld() { dpkg-deb -f "$PAKET" "$1"; }
 # are named by hand.
 ABH=$(feld Depends)
 for paket in 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libqt6core6 (>=' 'libc6 (>=' \
-    'libstdc++6 (>=' fonts-liberation2 qt6-translations-l10n; do
+    'libstdc++6 (>=' 'libxlsxwriter4 (>=' fonts-liberation2 qt6-translations-l10n; do
     [[ ", $ABH," == *", $paket"* ]] || fehler "Depends ohne $paket: $ABH"
 done
 BESCHREIBUNG=$(feld Description)
@@ -41,6 +41,8 @@ for datei in \
     ./usr/share/metainfo/de.karteiwart.Karteiwart.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/de.karteiwart.Karteiwart.svg \
     ./usr/share/man/man1/karteiwart.1.gz \
+    ./usr/bin/karteiwart-tabelle \
+    ./usr/share/man/man1/karteiwart-tabelle.1.gz \
     ./usr/share/doc/karteiwart/copyright \
     ./usr/share/doc/karteiwart/changelog.gz; do
     grep -qxF "$datei" "$ORDNER/liste" || fehler "im Paket fehlt $datei"
@@ -57,6 +59,14 @@ desktop-file-validate "$ORDNER/wurzel/usr/share/applications/de.karteiwart.Karte
 appstreamcli validate --no-net \
     "$ORDNER/wurzel/usr/share/metainfo/de.karteiwart.Karteiwart.metainfo.xml"
 gzip -t "$ORDNER/wurzel/usr/share/man/man1/karteiwart.1.gz"
+gzip -t "$ORDNER/wurzel/usr/share/man/man1/karteiwart-tabelle.1.gz"
+# The companion program runs from the package: a table imported to a pair, the pair checked.
+TABELLE="$ORDNER/wurzel/usr/bin/karteiwart-tabelle"
+printf 'Matrikelnummer;Name;Vorname\n12;Müller;Anna\n' > "$ORDNER/personen.csv"
+"$TABELLE" import "$ORDNER/personen.csv" -o "$ORDNER/kurs.dat" >/dev/null ||
+    fehler "karteiwart-tabelle import"
+[ "$("$TABELLE" pruefen "$ORDNER/kurs.dat")" = "$ORDNER/kurs.dat: nichts Auffälliges" ] ||
+    fehler "karteiwart-tabelle pruefen"
 cmp -s "$ORDNER/wurzel/usr/share/icons/hicolor/256x256/apps/de.karteiwart.Karteiwart.png" \
     "$(dirname "$0")/../../paket/symbol/hicolor/256x256/apps/de.karteiwart.Karteiwart.png" ||
     fehler "das Symbol im Paket ist nicht das gezeichnete"
