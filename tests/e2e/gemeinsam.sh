@@ -46,6 +46,11 @@ x_starten() {
             export DISPLAY=":$(cat "$nummer")"
             sleep 0.2
             if kill -0 "$XPID" 2>/dev/null && xdpyinfo >/dev/null 2>&1; then
+                # A German keyboard map has the umlauts and ß on keys of their own. Without them
+                # xdotool lends a key a new meaning for each such character, and a program busy
+                # elsewhere can read the key before it has taken in the change: the character
+                # is then lost.
+                setxkbmap de || fehler "setxkbmap de"
                 return
             fi
         fi
