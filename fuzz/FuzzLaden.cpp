@@ -11,6 +11,7 @@
 
 #include "Datentypen.h"
 #include "Datentypen_Dateibild.h"
+#include "Fuzzumgebung.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"
@@ -40,19 +41,10 @@ using TBytes = std::vector<unsigned char>;
 const std::string Oeffnungsfehler = "Öffnen der Datei ist nicht möglich!";
 const std::string Formatfehler = "Die Datei paßt nicht zum Dateiformat!";
 
-std::string Ordner;
-std::vector<std::string> Meldungen;
-
-[[noreturn]] void Verletzt(const std::string& was) {
-    std::fprintf(stderr, "Invariante verletzt: %s\n", was.c_str());
-    std::abort();
-}
-
-void Pruefen(bool bedingung, const std::string& was) {
-    if (!bedingung) {
-        Verletzt(was);
-    }
-}
+using fuzz::Meldungen;
+using fuzz::Ordner;
+using fuzz::Pruefen;
+using fuzz::Verletzt;
 
 void Schreiben(const std::string& name, const unsigned char* daten, std::size_t n) {
     std::ofstream datei(name, std::ios::binary | std::ios::trunc);
@@ -261,14 +253,7 @@ void Aufraeumen() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // libFuzzer ends without running exit handlers, so whoever starts it provides the working
-    // folder and removes it afterwards (fuzz/kurzlauf.sh does).
-    const char* ordner = std::getenv("KARTEIWART_FUZZ_ORDNER");
-    Pruefen(ordner != nullptr && fs::is_directory(ordner),
-            "KARTEIWART_FUZZ_ORDNER muss ein vorhandener Ordner sein");
-    Ordner = ordner;
-    plattform::MeldungsanzeigeBinden(
-        [](plattform::TMeldungsart, std::string_view text) { Meldungen.emplace_back(text); });
+    fuzz::UmgebungEinrichten();
     return 0;
 }
 

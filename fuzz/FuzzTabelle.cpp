@@ -10,6 +10,7 @@
 #include "Ausfuhr.h"
 #include "Datentypen_Dateibild.h"
 #include "Einlesen.h"
+#include "Fuzzumgebung.h"
 #include "Paarlesen.h"
 #include "Spalten.h"
 #include "UKlausur.h"
@@ -38,19 +39,10 @@ namespace fs = std::filesystem;
 
 constexpr int AktuellesJahr = 2026;
 
-std::string Ordner;
-std::vector<std::string> Meldungen;
-
-[[noreturn]] void Verletzt(const std::string& was) {
-    std::fprintf(stderr, "Invariante verletzt: %s\n", was.c_str());
-    std::abort();
-}
-
-void Pruefen(bool bedingung, const std::string& was) {
-    if (!bedingung) {
-        Verletzt(was);
-    }
-}
+using fuzz::Meldungen;
+using fuzz::Ordner;
+using fuzz::Pruefen;
+using fuzz::Verletzt;
 
 std::size_t Zeilenzahl(const std::string& text) {
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
@@ -141,14 +133,7 @@ void Aufraeumen() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // libFuzzer ends without running exit handlers, so whoever starts it provides the working
-    // folder and removes it afterwards (fuzz/kurzlauf.sh does).
-    const char* ordner = std::getenv("KARTEIWART_FUZZ_ORDNER");
-    Pruefen(ordner != nullptr && fs::is_directory(ordner),
-            "KARTEIWART_FUZZ_ORDNER muss ein vorhandener Ordner sein");
-    Ordner = ordner;
-    plattform::MeldungsanzeigeBinden(
-        [](plattform::TMeldungsart, std::string_view text) { Meldungen.emplace_back(text); });
+    fuzz::UmgebungEinrichten();
     return 0;
 }
 
