@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +54,28 @@ std::vector<char> DateiInhalt(const std::string& name) {
     }
     ::close(fd);
     return inhalt;
+}
+
+// The baseline of loading: the bytes of a file read into fresh memory of the file's size, as a
+// reader in a fresh process gets them (one allocation, its pages made present by the read).
+// Growing a vector instead would make the baseline depend on how the heap hands out and
+// returns large blocks. Returns the number of bytes read.
+std::size_t DateiLesen(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat angaben {};
+    if (fd < 0 || ::fstat(fd, &angaben) != 0) {
+        std::perror(name.c_str());
+        std::exit(1);
+    }
+    const auto groesse = static_cast<std::size_t>(angaben.st_size);
+    const auto puffer = std::make_unique_for_overwrite<char[]>(groesse);
+    std::size_t gelesen = 0;
+    for (ssize_t n;
+         gelesen < groesse && (n = ::read(fd, puffer.get() + gelesen, groesse - gelesen)) > 0;) {
+        gelesen += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return gelesen;
 }
 
 // Writes the bytes as a save does: a fresh file beside the target, synced, renamed over it.
@@ -256,8 +280,7 @@ int main(int argc, char** argv) {
             lesenGemessen = Messen(
                 5, [] {},
                 [&] {
-                    if (DateiInhalt(sammlung).empty() ||
-                        DateiInhalt(KlsDateiname(sammlung)).empty()) {
+                    if (DateiLesen(sammlung) == 0 || DateiLesen(KlsDateiname(sammlung)) == 0) {
                         std::exit(1);
                     }
                 });
