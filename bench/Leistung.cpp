@@ -196,11 +196,6 @@ std::vector<double> KindAusfuehren(const std::string& programm,
     return werte;
 }
 
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
-}
-
 // Load, sort by name, save: the time of the whole round at n persons.
 double Runde(const std::string& ordner, int n, int k) {
     const std::string name = ordner + "/runde" + std::to_string(n) + ".dat";
@@ -321,7 +316,7 @@ int main(int argc, char** argv) {
     if (teil("erstes")) {
         // What a user meets: the first load in a fresh process, and a save right after it,
         // with the files in the page cache.
-        if (DateiInhalt(sammlung).empty() || DateiInhalt(KlsDateiname(sammlung)).empty()) {
+        if (DateiLesen(sammlung) == 0 || DateiLesen(KlsDateiname(sammlung)) == 0) {
             return 1;
         }
         std::vector<double> laden;

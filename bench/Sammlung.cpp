@@ -8,6 +8,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -74,6 +75,11 @@ double Sekunden(Uhr::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+double Median(std::vector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
+}
+
 double Messen(int wiederholungen, const std::function<void()>& vorher,
               const std::function<void()>& lauf) {
     std::vector<double> zeiten;
@@ -83,8 +89,7 @@ double Messen(int wiederholungen, const std::function<void()>& vorher,
         lauf();
         zeiten.push_back(Sekunden(Uhr::now() - start));
     }
-    std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[zeiten.size() / 2];
+    return Median(std::move(zeiten));
 }
 
 void Ausgeben(const char* name, double zaehler, double nenner, const char* ziel) {

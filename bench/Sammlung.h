@@ -8,12 +8,16 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace bench {
 
 using Uhr = std::chrono::steady_clock;
 
 double Sekunden(Uhr::duration d);
+
+// The middle value (the upper one of the two middle values of an even count).
+double Median(std::vector<double> werte);
 
 // Median of `wiederholungen` timed runs of `lauf`; `vorher` runs untimed before each.
 double Messen(int wiederholungen, const std::function<void()>& vorher,

@@ -1,5 +1,6 @@
 // karteiwart-tabelle as a user runs it: its output, its exit codes and the files it leaves.
 
+#include "Arbeitszustand.h"
 #include "Tabellenhilfen.h"
 #include "Testordner.h"
 
@@ -36,21 +37,10 @@ double Tag(int jahr, int monat, int tag) {
 }
 
 TPerson Person(std::int32_t nummer, const char* name) {
-    TPerson p{};
-    p.Matrikelnummer = nummer;
-    p.Name.setzen(name);
+    TPerson p = PersonMit(nummer, name, "");
     p.PLZ.setzen("   -      ");
     p.Telefonnummer.setzen("+   (     )                   ");
-    p.Fachrichtung = 8;
     return p;
-}
-
-TKlausur Klausur(const char* fach, double datum, std::uint8_t punkte) {
-    TKlausur k{};
-    k.Fachname.setzen(fach);
-    k.Datum = datum;
-    k.Punkte = punkte;
-    return k;
 }
 
 // What the two base files give: Windows-1252 bytes.
@@ -68,8 +58,8 @@ std::vector<TTestperson> BasisPaar() {
     TPerson joerg = Person(1002, "Gro\xDF");
     joerg.Vorname.setzen("J\xF6rg");
     joerg.Fachrichtung = 0;
-    return {{anna, {Klausur("Analysis", Tag(2023, 3, 15), 88)}},
-            {joerg, {Klausur("Physik", Tag(2023, 7, 1), 100)}}};
+    return {{anna, {KlausurMit("Analysis", Tag(2023, 3, 15), 88)}},
+            {joerg, {KlausurMit("Physik", Tag(2023, 7, 1), 100)}}};
 }
 
 // A pair with what the window never writes: numbers beyond four digits and twice, a length
@@ -89,15 +79,15 @@ TSeltsamesPaar SeltsamesPaar() {
     c.Fachsemester = 21;
     std::vector<TTestperson> paar = {
         {a,
-         {Klausur("Mathe", Tag(2023, 3, 15), 88),
-          Klausur("Physik", std::numeric_limits<double>::quiet_NaN(), 150)}},
-        {b, {Klausur("Chemie", 1.5, 3), Klausur("Alt", Tag(1872, 8, 13), 1)}},
+         {KlausurMit("Mathe", Tag(2023, 3, 15), 88),
+          KlausurMit("Physik", std::numeric_limits<double>::quiet_NaN(), 150)}},
+        {b, {KlausurMit("Chemie", 1.5, 3), KlausurMit("Alt", Tag(1872, 8, 13), 1)}},
         {c, {}},
     };
     TSeltsamesPaar bytes{PersonenBytes(paar), KlausurenBytes(paar)};
     bytes.personen[204 + 4] = 40; // b's name: the length byte above 30
     bytes.personen.replace(204 + 4 + 1 + 4, 26, std::string(26, 'x'));
-    const auto waise = KlausurBild(Klausur("Waise", 36526, 5));
+    const auto waise = KlausurBild(KlausurMit("Waise", 36526, 5));
     bytes.klausuren.append(reinterpret_cast<const char*>(waise.data()), waise.size());
     bytes.klausuren.append(44, '\0');
     bytes.klausuren.append("abc");
@@ -293,9 +283,10 @@ TEST_F(Befehle, ImportLiestWasTabellenprogrammeSpeichern) {
     TPerson joe = Person(8, "O'Neil \"Joe\"");
     joe.Vorname.setzen("\x80uro");
     const std::vector<TTestperson> erwartet = {
-        {hans, {Klausur("Recht, \"alt\"", Tag(1999, 12, 31), 55)}},
+        {hans, {KlausurMit("Recht, \"alt\"", Tag(1999, 12, 31), 55)}},
         {joe,
-         {Klausur("Statistik", Tag(2003, 2, 1), 0), Klausur("Statistik II", Tag(2004, 3, 1), 100)}},
+         {KlausurMit("Statistik", Tag(2003, 2, 1), 0),
+          KlausurMit("Statistik II", Tag(2004, 3, 1), 100)}},
     };
     EXPECT_EQ(Lesen(Pfad("kurs.dat")), PersonenBytes(erwartet));
     EXPECT_EQ(Lesen(Pfad("kurs.kls")), KlausurenBytes(erwartet));
