@@ -3,7 +3,7 @@
 #include "Werte.h"
 
 #include "kern/SatzDatei.h"
-#include "kern/Zeichensatz.h"
+#include "kern/Utf8.h"
 
 #include <xlsxwriter.h>
 
@@ -63,12 +63,6 @@ void Pruefen(lxw_error fehler) {
     }
 }
 
-std::size_t Zeichenzahl(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char b) {
-        return (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-    }));
-}
-
 // A workbook reads "_xHHHH_" in a text as the character of that number; the library writes
 // control characters that way. A text that holds such a sequence itself gets its "_" written
 // as "_x005F_", so that it reads back as it stands.
@@ -99,7 +93,7 @@ void Blatt(lxw_workbook* mappe, const char* name, const TGelesenesPaar& paar,
     zeilen(paar, [&](std::span<const TWert> zeile) {
         breiten.resize(zeile.size(), 0);
         for (std::size_t s = 0; s < zeile.size(); ++s) {
-            breiten[s] = std::max(breiten[s], Zeichenzahl(zeile[s].Text));
+            breiten[s] = std::max(breiten[s], plattform::Utf8Zeichenzahl(zeile[s].Text));
         }
         ++anzahl;
     });

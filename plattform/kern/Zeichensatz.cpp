@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 namespace plattform {
 
@@ -94,110 +93,6 @@ std::string Windows1252NachUtf8(std::string_view bytes) {
         Utf8Anhaengen(text, Windows1252Zeichen(static_cast<unsigned char>(b)));
     }
     return text;
-}
-
-namespace {
-
-// Decodes the sequence at `i`; its length, or 0 when it is not well-formed.
-std::size_t Utf8Folge(std::string_view bytes, std::size_t i, char32_t& zeichen) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80) {
-        zeichen = b;
-        return 1;
-    }
-    std::size_t folge = 0;
-    char32_t kleinstes = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        folge = 1;
-        zeichen = b & 0x1Fu;
-        kleinstes = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        folge = 2;
-        zeichen = b & 0x0Fu;
-        kleinstes = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        folge = 3;
-        zeichen = b & 0x07u;
-        kleinstes = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + folge >= bytes.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k <= folge; ++k) {
-        const auto f = static_cast<unsigned char>(bytes[i + k]);
-        if ((f & 0xC0) != 0x80) {
-            return 0;
-        }
-        zeichen = zeichen << 6 | (f & 0x3Fu);
-    }
-    if (zeichen < kleinstes || zeichen > 0x10FFFF || (zeichen >= 0xD800 && zeichen <= 0xDFFF)) {
-        return 0;
-    }
-    return folge + 1;
-}
-
-} // namespace
-
-std::size_t Utf8Fehlerstelle(std::string_view bytes) {
-    char32_t zeichen = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
-        // ASCII runs are most of every table.
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t n = Utf8Folge(bytes, i, zeichen);
-        if (n == 0) {
-            return i;
-        }
-        i += n;
-    }
-    return std::string_view::npos;
-}
-
-std::optional<std::u32string> Utf8Zerlegen(std::string_view bytes) {
-    std::u32string text;
-    text.reserve(bytes.size());
-    char32_t zeichen = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t n = Utf8Folge(bytes, i, zeichen);
-        if (n == 0) {
-            return std::nullopt;
-        }
-        text.push_back(zeichen);
-        i += n;
-    }
-    return text;
-}
-
-void Utf8Anhaengen(std::string& ziel, char32_t zeichen) {
-    const auto z = static_cast<std::uint32_t>(zeichen);
-    if (z < 0x80) {
-        ziel.push_back(static_cast<char>(z));
-    } else if (z < 0x800) {
-        ziel.push_back(static_cast<char>(0xC0 | (z >> 6)));
-        ziel.push_back(static_cast<char>(0x80 | (z & 0x3F)));
-    } else if (z < 0x10000) {
-        ziel.push_back(static_cast<char>(0xE0 | (z >> 12)));
-        ziel.push_back(static_cast<char>(0x80 | ((z >> 6) & 0x3F)));
-        ziel.push_back(static_cast<char>(0x80 | (z & 0x3F)));
-    } else {
-        ziel.push_back(static_cast<char>(0xF0 | (z >> 18)));
-        ziel.push_back(static_cast<char>(0x80 | ((z >> 12) & 0x3F)));
-        ziel.push_back(static_cast<char>(0x80 | ((z >> 6) & 0x3F)));
-        ziel.push_back(static_cast<char>(0x80 | (z & 0x3F)));
-    }
-}
-
-std::string NachUtf8(std::u32string_view text) {
-    std::string ziel;
-    ziel.reserve(text.size());
-    for (const char32_t z : text) {
-        Utf8Anhaengen(ziel, z);
-    }
-    return ziel;
 }
 
 } // namespace plattform

@@ -1,11 +1,11 @@
 #pragma once
-// Windows-1252, the byte code of the records, and UTF-8, the code of file names and of the
-// tables we exchange, without any GUI library. The five bytes that Windows-1252 leaves
-// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 control characters of the same
-// number, as Windows itself maps them, so that every byte of a record has its character and
-// comes back unchanged.
+// Windows-1252, the byte code of the records, without any GUI library. The five bytes that
+// Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 control
+// characters of the same number, as Windows itself maps them, so that every byte of a record
+// has its character and comes back unchanged.
 
-#include <cstddef>
+#include "Utf8.h" // the code the characters are exchanged in
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,18 +30,5 @@ bool Steuerzeichen(char32_t zeichen);
 
 // Every byte as its character, in UTF-8.
 std::string Windows1252NachUtf8(std::string_view bytes);
-
-// The byte at which `bytes` stops being well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF): the first byte of the first sequence that breaks the rules; npos
-// when all of it is well-formed.
-std::size_t Utf8Fehlerstelle(std::string_view bytes);
-
-// The characters of well-formed UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF); nothing for anything else.
-std::optional<std::u32string> Utf8Zerlegen(std::string_view bytes);
-
-// Appends one character in UTF-8; `zeichen` must be a Unicode scalar value.
-void Utf8Anhaengen(std::string& ziel, char32_t zeichen);
-std::string NachUtf8(std::u32string_view text);
 
 } // namespace plattform

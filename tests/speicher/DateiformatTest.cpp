@@ -239,9 +239,19 @@ TEST(KlsDateiname, LetzteVierZeichenWerdenErsetzt) {
         {"\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4\xC3\xB6\xC3\xBC.kls"},
         {"ab\xE2\x82\xAC.d", "a.kls"},
         {"x\xF0\x9F\x93\x9A.dat", "x\xF0\x9F\x93\x9A.kls"},
-        // Bytes that are no well-formed UTF-8 count one character each.
+        // Bytes that are no well-formed UTF-8 count one character each, and the characters
+        // around them stay whole.
         {"ab\xFF\x80", ".kls"},
         {"a\xC3", "a\xC3.kls"},
+        {"x\xFFkurs\xC3\xA4", "x\xFFk.kls"},
+        {"Pr\xC3\xBC\xE4.dat", "Pr\xC3\xBC\xE4.kls"},
+        // Overlong forms and surrogates are not characters: each of their bytes counts.
+        {"\xC3\xA4\xC0\xAE.d", "\xC3\xA4.kls"},
+        {"\xC3\xA4\xED\xA0\x80"
+         "a",
+         "\xC3\xA4.kls"},
+        {"\xC3\xA4\xF4\x90\x80\x80", "\xC3\xA4.kls"},
+        {"ab\xE2\x82", ".kls"},
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(KlsDateiname(f.person), f.klausur) << f.person;
