@@ -1,8 +1,11 @@
 #include "CsvLesen.h"
 
+#include "Zeilenpruefung.h"
+#include "kern/Utf8.h"
 #include "kern/Zeichensatz.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace tabelle {
@@ -10,16 +13,6 @@ namespace tabelle {
 namespace {
 
 constexpr std::string_view bomUtf8 = "\xEF\xBB\xBF";
-
-std::size_t ZeileAn(std::string_view text, std::size_t stelle) {
-    std::size_t zeile = 1;
-    for (std::size_t i = 0; i < stelle && i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-            ++zeile;
-        }
-    }
-    return zeile;
-}
 
 // The separator counted in the first line, outside quotation marks.
 char TrennzeichenFinden(std::string_view text) {
@@ -40,14 +33,20 @@ char TrennzeichenFinden(std::string_view text) {
     return kommas > semikolons ? ',' : ';';
 }
 
-std::string Zeichenbeschreibung(char z) {
-    const auto b = static_cast<unsigned char>(z);
-    if (b < 0x20 || b == 0x7F) {
-        static constexpr char ziffern[] = "0123456789ABCDEF";
-        return std::string("U+00") + ziffern[b >> 4] + ziffern[b & 15];
+std::string Codepunkt(char32_t zeichen) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(zeichen));
+    return text;
+}
+
+// The character at `stelle` of well-formed UTF-8, whole: in quotes, a control character as its
+// number.
+std::string Zeichenbeschreibung(std::string_view text, std::size_t stelle) {
+    const plattform::TUtf8Zeichen z = plattform::Utf8Lesen(text, stelle);
+    if (plattform::Steuerzeichen(z.Zeichen)) {
+        return Codepunkt(z.Zeichen);
     }
-    // The text is UTF-8 here; a byte above 0x7F begins a character, which is named whole.
-    return "'" + std::string(1, z) + "'";
+    return "'" + std::string(text.substr(stelle, z.Laenge)) + "'";
 }
 
 class TLeser {
@@ -131,7 +130,7 @@ private:
             if (pos_ < text_.size() && text_[pos_] != trennzeichen_ && !Umbruch(pos_)) {
                 return TCsvFehler{zeile_, spalte,
                                   "nach dem schließenden Anführungszeichen steht " +
-                                      Zeichenbeschreibung(text_[pos_]) +
+                                      Zeichenbeschreibung(text_, pos_) +
                                       "; ein Anführungszeichen im Feld wird verdoppelt"};
             }
             return std::nullopt;
@@ -155,6 +154,103 @@ private:
     std::size_t zeile_ = 1;
 };
 
+// Where UTF-8 breaks, and where it shows: a file is read in one code, never guessed at.
+struct TBefund {
+    std::size_t Fehlerstelle = std::string_view::npos;  // the first byte that is no UTF-8
+    std::size_t Mehrbytefolge = std::string_view::npos; // the first well-formed sequence of
+                                                        // more than one byte
+};
+
+TBefund KodierungPruefen(std::string_view text) {
+    TBefund befund;
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = plattform::Utf8Lesen(text, i).Laenge;
+        if (n == 0) {
+            befund.Fehlerstelle = std::min(befund.Fehlerstelle, i);
+            ++i;
+        } else {
+            befund.Mehrbytefolge = std::min(befund.Mehrbytefolge, i);
+            i += n;
+        }
+        if (befund.Fehlerstelle != std::string_view::npos &&
+            befund.Mehrbytefolge != std::string_view::npos) {
+            break;
+        }
+    }
+    return befund;
+}
+
+// The line and field of a byte of the undecoded file, and the field's text before it. Quotation
+// marks, separators and line breaks are ASCII, and ASCII bytes mean the same in UTF-8 and in
+// Windows-1252, so the file's structure can be followed before its code is known.
+struct TOrt {
+    std::size_t Zeile = 1;
+    std::size_t Feld = 1;
+    std::size_t Feldanfang = 0;
+};
+
+TOrt OrtVon(std::string_view text, std::size_t stelle) {
+    const char trennzeichen = TrennzeichenFinden(text);
+    TOrt ort;
+    bool zitiert = false;
+    for (std::size_t i = 0; i < stelle; ++i) {
+        const char z = text[i];
+        const bool umbruch =
+            z == '\n' || (z == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
+        if (umbruch) {
+            ++ort.Zeile;
+        }
+        if (z == '"') {
+            zitiert = !zitiert;
+            if (zitiert && i == ort.Feldanfang) {
+                ort.Feldanfang = i + 1;
+            }
+        } else if (!zitiert && z == trennzeichen) {
+            ++ort.Feld;
+            ort.Feldanfang = i + 1;
+        } else if (!zitiert && umbruch) {
+            ort.Feld = 1;
+            ort.Feldanfang = i + 1;
+        }
+    }
+    return ort;
+}
+
+std::string Hex(unsigned char byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(byte));
+    return text;
+}
+
+// Bytes that are not UTF-8 in a file that holds UTF-8 elsewhere (or says it is UTF-8): it
+// cannot be read whole in either code.
+TCsvFehler KeineKodierung(std::string_view text, bool bom, const TBefund& befund) {
+    const TOrt ort = OrtVon(text, befund.Fehlerstelle);
+    std::string meldung =
+        "das Byte " + Hex(static_cast<unsigned char>(text[befund.Fehlerstelle])) + " ";
+    // Everything before the first fault is well-formed, so the text before it is whole.
+    if (befund.Fehlerstelle > ort.Feldanfang) {
+        meldung += "nach " +
+                   Anzeige(text.substr(ort.Feldanfang, befund.Fehlerstelle - ort.Feldanfang)) + " ";
+    }
+    meldung += "ist kein UTF-8, ";
+    if (bom) {
+        return TCsvFehler{ort.Zeile, ort.Feld,
+                          meldung + "die Datei beginnt aber mit der Markierung für UTF-8"};
+    }
+    const TOrt utf8 = OrtVon(text, befund.Mehrbytefolge);
+    const plattform::TUtf8Zeichen z = plattform::Utf8Lesen(text, befund.Mehrbytefolge);
+    return TCsvFehler{ort.Zeile, ort.Feld,
+                      meldung + "die Datei enthält aber UTF-8 (Zeile " +
+                          std::to_string(utf8.Zeile) + ": " +
+                          Anzeige(text.substr(befund.Mehrbytefolge, z.Laenge)) +
+                          "); gelesen wird eine Datei ganz in UTF-8 oder ganz in Windows-1252"};
+}
+
 } // namespace
 
 std::variant<TCsvTabelle, TCsvFehler> CsvLesen(std::string_view bytes) {
@@ -166,21 +262,19 @@ std::variant<TCsvTabelle, TCsvFehler> CsvLesen(std::string_view bytes) {
     TCsvTabelle tabelle{};
     std::string umgewandelt;
     std::string_view text = bytes;
-    if (bytes.starts_with(bomUtf8)) {
+    const bool bom = bytes.starts_with(bomUtf8);
+    if (bom) {
         text.remove_prefix(bomUtf8.size());
-        tabelle.Kodierung = TKodierung::Utf8MitBom;
-        if (const std::size_t stelle = plattform::Utf8Fehlerstelle(text);
-            stelle != std::string_view::npos) {
-            return TCsvFehler{ZeileAn(text, stelle), 0,
-                              "die Datei beginnt mit der Markierung für UTF-8, ist aber kein "
-                              "gültiges UTF-8"};
-        }
-    } else if (plattform::Utf8Fehlerstelle(text) == std::string_view::npos) {
-        tabelle.Kodierung = TKodierung::Utf8;
-    } else {
+    }
+    const TBefund befund = KodierungPruefen(text);
+    if (befund.Fehlerstelle == std::string_view::npos) {
+        tabelle.Kodierung = bom ? TKodierung::Utf8MitBom : TKodierung::Utf8;
+    } else if (!bom && befund.Mehrbytefolge == std::string_view::npos) {
         tabelle.Kodierung = TKodierung::Windows1252;
         umgewandelt = plattform::Windows1252NachUtf8(text);
         text = umgewandelt;
+    } else {
+        return KeineKodierung(text, bom, befund);
     }
     tabelle.Trennzeichen = TrennzeichenFinden(text);
     auto gelesen = TLeser(text, tabelle.Trennzeichen).Lesen();

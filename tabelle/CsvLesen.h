@@ -1,6 +1,8 @@
 #pragma once
 // Reads a table from CSV as the export writes it and as spreadsheet programs save it: UTF-8
-// with or without a byte-order mark, or Windows-1252 (whatever is not well-formed UTF-8);
+// with or without a byte-order mark when the whole file is well-formed UTF-8, Windows-1252 when
+// it holds no well-formed sequence of more than one byte at all; a file with both is refused,
+// as is one with a UTF-8 byte-order mark that is not UTF-8 throughout (nothing is guessed);
 // ';' or ',' as separator, whichever the first line holds outside quotation marks (';' when
 // it holds both equally often or neither); fields quoted by RFC 4180; records ended by CR LF,
 // LF or CR; the line break after the last record may be there or not. Records whose every

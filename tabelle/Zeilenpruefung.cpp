@@ -6,6 +6,7 @@
 #include "kern/Ganzzahl.h"
 #include "kern/Konvertierungsfehler.h"
 #include "kern/Maske.h"
+#include "kern/Utf8.h"
 #include "kern/Zeichensatz.h"
 
 #include <cstdio>

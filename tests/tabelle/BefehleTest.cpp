@@ -183,6 +183,10 @@ TEST_F(Befehle, ImportVerweigertJedeVerletzteRegelUndSchreibtNichts) {
          "'Müller'"},
         {true, "1001;;;\"Chemie;15.03.2023;50",
          "k.csv:4:4: das Anführungszeichen am Anfang des Feldes wird nicht geschlossen"},
+        // One Windows-1252 "ä" in a file of UTF-8: neither code reads the whole file.
+        {false, "1003;K\xE4the",
+         "p.csv:4:2: das Byte 0xE4 nach 'K' ist kein UTF-8, die Datei enthält aber UTF-8 "
+         "(Zeile 2: 'ü'); gelesen wird eine Datei ganz in UTF-8 oder ganz in Windows-1252"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.zeile);

@@ -10,6 +10,7 @@
 #include "Paarlesen.h"
 #include "Testordner.h"
 #include "UKlausur.h"
+#include "kern/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,41 @@ std::string OhneBomInWindows1252(const std::string& csv) {
     return NachWindows1252(csv.substr(3));
 }
 
+// A Windows-1252 file is read as such only when no bytes of it form a UTF-8 sequence of more
+// than one byte ("Ã¤" does); such a pair of characters gets an "X" for its second (a capital,
+// as the postcode's letters are).
+template <std::uint8_t K> void OhneUtf8Folge(plattform::TKurzString<K>& feld) {
+    std::string text(feld.text());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (plattform::Utf8Lesen(text, i).Laenge > 1) {
+            text[i + 1] = 'X';
+        }
+    }
+    feld.setzen(text);
+}
+
+std::vector<TTestperson> OhneUtf8Folgen(std::vector<TTestperson> sammlung) {
+    for (TTestperson& t : sammlung) {
+        OhneUtf8Folge(t.person.Name);
+        OhneUtf8Folge(t.person.Vorname);
+        OhneUtf8Folge(t.person.StrasseHausnr);
+        OhneUtf8Folge(t.person.PLZ);
+        OhneUtf8Folge(t.person.Wohnort);
+        OhneUtf8Folge(t.person.EMail);
+        for (TKlausur& k : t.klausuren) {
+            OhneUtf8Folge(k.Fachname);
+        }
+    }
+    return sammlung;
+}
+
 } // namespace
 
 TEST_F(Rundreise, ZufaelligeSammlungenKommenByteGleichZurueck) {
     for (std::uint32_t saat = 1; saat <= 12; ++saat) {
         SCOPED_TRACE("Saat " + std::to_string(saat));
         std::mt19937 zufall(saat);
-        const auto sammlung = ZufallsSammlung(zufall, 1 + zufall() % 120);
+        const auto sammlung = OhneUtf8Folgen(ZufallsSammlung(zufall, 1 + zufall() % 120));
         const std::string quelle = ordner.pfad("quelle.dat");
         PaarSchreiben(quelle, sammlung);
         const auto paar = tabelle::PaarLesen(quelle);

@@ -5,6 +5,7 @@
 #include "UKlausur.h"
 #include "kern/Kalender.h"
 #include "kern/Maske.h"
+#include "kern/Utf8.h"
 #include "kern/Zeichensatz.h"
 
 #include <gtest/gtest.h>
