@@ -2,12 +2,15 @@
 // table. Any input must end in one of two ways: refused, with every problem named in a file
 // and a line that exist; or accepted, and then every row kept obeys the window's rules, the pair
 // written loads with the program's own loader and holds exactly those rows in their order, and
-// exporting it and importing the export gives the same rows again.
+// exporting it and importing the export gives the same rows again. Every message is valid
+// UTF-8, and no cell of the export begins like a formula, but the telephone number with its
+// mask's "+".
 //
 // Input: byte 0 bit 0: there is an exam table. Bytes 1 and 2 (little-endian) the length of the
 // person table, taken modulo what remains; the rest is the person table, then the exam table.
 
 #include "Ausfuhr.h"
+#include "CsvLesen.h"
 #include "Datentypen_Dateibild.h"
 #include "Einlesen.h"
 #include "Fuzzumgebung.h"
@@ -18,6 +21,7 @@
 #include "kern/Kalender.h"
 #include "kern/Maske.h"
 #include "kern/Meldung.h"
+#include "kern/Utf8.h"
 #include "kern/Zeichensatz.h"
 
 #include <algorithm>
@@ -122,6 +126,21 @@ void GleicheZeilen(const tabelle::TEinlesung& a, const tabelle::TEinlesung& b, c
     }
 }
 
+// No cell begins with what makes a spreadsheet program compute, but the telephone number of
+// `telefon` (a column past the end: none).
+void KeineFormeln(const std::string& csv, std::size_t telefon) {
+    const auto tabelle = tabelle::CsvLesen(csv);
+    Pruefen(std::holds_alternative<tabelle::TCsvTabelle>(tabelle), "Export nicht lesbar");
+    for (const auto& zeile : std::get<tabelle::TCsvTabelle>(tabelle).Zeilen) {
+        for (std::size_t s = 0; s < zeile.Felder.size(); ++s) {
+            const std::string& feld = zeile.Felder[s];
+            Pruefen(s == telefon || feld.empty() ||
+                        std::string_view("=+-@\t\r").find(feld.front()) == std::string::npos,
+                    "Export beginnt eine Formel: " + feld);
+        }
+    }
+}
+
 void Aufraeumen() {
     AktuelleKlausur = nullptr;
     ListeLeeren();
@@ -157,6 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             Pruefen(problem.Datei == "p.csv" || (mitKlausuren && problem.Datei == "k.csv"),
                     "Problem in einer fremden Datei");
             Pruefen(!problem.Text.empty(), "Problem ohne Text");
+            Pruefen(plattform::Utf8Fehlerstelle(tabelle::ProblemText(problem)) == std::string::npos,
+                    "Meldung ist kein UTF-8");
             Pruefen(problem.Zeile >= 1 && problem.Zeile <= Zeilenzahl(datei.Inhalt),
                     "Problem in einer Zeile, die es nicht gibt: " + tabelle::ProblemText(problem));
         }
@@ -195,6 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     // Its export comes back as the same rows, with either separator.
     for (const char trennzeichen : {';', ','}) {
         const auto csv = tabelle::CsvAusfuhr(*paar, Ordner + "/aus.csv", trennzeichen);
+        KeineFormeln(csv[0].Inhalt, tabelle::PTelefonnummer);
+        KeineFormeln(csv[1].Inhalt, tabelle::KlausurSpalten.size());
         const tabelle::TEingabedatei p{"p.csv", csv[0].Inhalt};
         const tabelle::TEingabedatei k{"k.csv", csv[1].Inhalt};
         const auto wieder = tabelle::Einlesen(p, &k, AktuellesJahr);

@@ -1,5 +1,6 @@
 #include "Ausfuhr.h"
 #include "CsvSchreiben.h"
+#include "Formelschutz.h"
 #include "Werte.h"
 
 namespace tabelle {
@@ -11,7 +12,11 @@ std::string CsvTabelle(const TGelesenesPaar& paar, char trennzeichen, std::size_
     TCsvSchreiber schreiber(trennzeichen, erwartet);
     zeilen(paar, [&schreiber](std::span<const TWert> zeile) {
         for (const TWert& wert : zeile) {
-            schreiber.Feld(wert.Text);
+            if (wert.Formelfrei || !Formelanfang(wert.Text)) {
+                schreiber.Feld(wert.Text);
+            } else {
+                schreiber.Feld(MitFormelschutz(wert.Text));
+            }
         }
         schreiber.Zeilenende();
     });

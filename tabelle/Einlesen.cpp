@@ -1,6 +1,7 @@
 #include "Einlesen.h"
 
 #include "CsvLesen.h"
+#include "Formelschutz.h"
 #include "Spalten.h"
 #include "UKlausur.h"
 #include "Verkettung.h"
@@ -168,6 +169,14 @@ std::optional<TCsvTabelle> TabelleLesen(const TEingabedatei& datei, TPruefer& pr
         return std::nullopt;
     }
     auto tabelle = std::get<TCsvTabelle>(std::move(gelesen));
+    // The export's guard against formulas comes off every cell, whatever its column.
+    for (TCsvZeile& zeile : tabelle.Zeilen) {
+        for (std::string& feld : zeile.Felder) {
+            if (OhneFormelschutz(feld).size() != feld.size()) {
+                feld.erase(0, 1);
+            }
+        }
+    }
     if (tabelle.Zeilen.empty()) {
         pruefer.Melden(1, 0, "die Datei ist leer; ihre erste Zeile muß die Spaltennamen tragen");
         return std::nullopt;

@@ -1,7 +1,10 @@
 #include "Werte.h"
 
+#include "Formelschutz.h"
 #include "Spalten.h"
+#include "Zeilenpruefung.h"
 #include "kern/Kalender.h"
+#include "kern/Utf8.h"
 #include "kern/Zeichensatz.h"
 
 #include <array>
@@ -19,11 +22,13 @@ namespace {
 // Each cell is set in place, so that the text of a row's cells keeps its room from row to row.
 void Text(TWert& wert, std::string_view utf8) {
     wert.Art = TWertart::Text;
+    wert.Formelfrei = false;
     wert.Text.assign(utf8);
 }
 
 void Zahl(TWert& wert, std::int64_t zahl) {
     wert.Art = TWertart::Zahl;
+    wert.Formelfrei = true;
     wert.Zahl = static_cast<double>(zahl);
     std::array<char, 24> ziffern{};
     const auto ende = std::to_chars(ziffern.data(), ziffern.data() + ziffern.size(), zahl).ptr;
@@ -32,6 +37,7 @@ void Zahl(TWert& wert, std::int64_t zahl) {
 
 template <std::uint8_t K> void Text(TWert& wert, const plattform::TKurzString<K>& feld) {
     wert.Art = TWertart::Text;
+    wert.Formelfrei = false;
     wert.Text.clear();
     for (const char b : feld.text()) {
         plattform::Utf8Anhaengen(wert.Text,
@@ -39,10 +45,26 @@ template <std::uint8_t K> void Text(TWert& wert, const plattform::TKurzString<K>
     }
 }
 
+// A masked field's text. What its mask admits needs no guard: the telephone's leading "+" is
+// one of its literals, and what follows holds only digits, blanks and "(", ")", so no function
+// and no reference (spreadsheet programs read it as text). Whatever else is stored there, which
+// the window never writes, is guarded like any text.
+template <std::uint8_t K>
+void Maskentext(TWert& wert, const plattform::TKurzString<K>& feld, std::u32string_view vorlage,
+                std::size_t gespeichert) {
+    Text(wert, feld);
+    if (Formelanfang(wert.Text)) {
+        const auto gelesen = MaskeLesen(wert.Text, vorlage, gespeichert);
+        const auto* bytes = std::get_if<std::string>(&gelesen);
+        wert.Formelfrei = bytes != nullptr && *bytes == feld.text();
+    }
+}
+
 void Datum(TWert& wert, double tage) {
     bool tag = false;
     wert.Text = DatumAlsText(tage, tag);
     wert.Art = tag ? TWertart::Datum : TWertart::Text;
+    wert.Formelfrei = false;
     wert.Zahl = tage;
 }
 
@@ -99,9 +121,9 @@ void PersonenZeilen(const TGelesenesPaar& paar, const TZeilenziel& zeile) {
         Text(werte[PName], p.Name);
         Text(werte[PVorname], p.Vorname);
         Text(werte[PStrasseHausnr], p.StrasseHausnr);
-        Text(werte[PPLZ], p.PLZ);
+        Maskentext(werte[PPLZ], p.PLZ, PlzVorlage, PlzGespeichert);
         Text(werte[PWohnort], p.Wohnort);
-        Text(werte[PTelefonnummer], p.Telefonnummer);
+        Maskentext(werte[PTelefonnummer], p.Telefonnummer, TelefonVorlage, TelefonGespeichert);
         Text(werte[PEMail], p.EMail);
         if (p.Fachrichtung < std::size(FachrichtungKuerzel)) {
             Text(werte[PFachrichtung], FachrichtungKuerzel[p.Fachrichtung]);

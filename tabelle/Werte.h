@@ -26,6 +26,10 @@ struct TWert {
     TWertart Art = TWertart::Text;
     std::string Text; // UTF-8; what a CSV holds
     double Zahl = 0;  // Zahl: the number; Datum: days since 30 December 1899
+    // No spreadsheet program reads a formula in the text: a number, or what a masked field's
+    // mask admits (digits, letters, blanks, its literals). A CSV writes every other cell
+    // through its guard against formulas.
+    bool Formelfrei = false;
 };
 
 // The date as its text: dd.mm.yyyy or the raw bits; `tag` tells which.
