@@ -11,6 +11,7 @@
 #include "kern/Meldung.h"
 #include "kern/SatzDatei.h"
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -88,6 +89,13 @@ int Export(const TAufruf& aufruf) {
         DateienErsetzen(ausgaben, aufruf.Ueberschreiben ? plattform::TZielart::Ersetzen
                                                         : plattform::TZielart::NurNeu);
     } catch (const plattform::EEAFehler& fehler) {
+        for (const std::string& ziel : ziele) {
+            if (!aufruf.Ueberschreiben && fehler.Fehlernummer() == EEXIST && NameBelegt(ziel)) {
+                // Created while the export ran; it stays as it is.
+                std::cerr << ziel << ": gibt es schon; --ueberschreiben ersetzt es\n";
+                return Zurueckgewiesen;
+            }
+        }
         std::cerr << aufruf.Ausgabe << ": Schreiben nicht möglich: " << fehler.what() << '\n';
         return NichtMoeglich;
     }

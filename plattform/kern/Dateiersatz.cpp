@@ -11,6 +11,7 @@
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include <dirent.h>
@@ -456,8 +457,9 @@ std::vector<TUeberbleibsel> UeberbleibselAuflisten(const fs::path& ziel) {
         }
     }
     ::closedir(ordner);
-    std::sort(gefunden.begin(), gefunden.end(),
-              [](const TUeberbleibsel& a, const TUeberbleibsel& b) { return a.Name < b.Name; });
+    std::sort(gefunden.begin(), gefunden.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.Art, a.Name) < std::tie(b.Art, b.Name);
+    });
     return gefunden;
 }
 

@@ -85,7 +85,7 @@ std::optional<TProtokollbefund> ProtokollFinden(const std::string& ziel);
 
 // Hidden files of ours beside `ziel` that a replacement killed before its journal left behind:
 // fresh files (a whole copy of the new content), drafts of a journal, and second names of the
-// old file. Found without changing anything.
+// old file. Found without changing anything; fresh files first, then drafts, then second names.
 struct TUeberbleibsel {
     enum class TArt { Neu, Protokollentwurf, Alt };
     std::string Name;
