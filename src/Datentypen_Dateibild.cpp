@@ -1,8 +1,11 @@
 #include "Datentypen_Dateibild.h"
 
+#include "kern/Meldung.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -18,6 +21,10 @@ constexpr std::size_t PEMail = 170;
 constexpr std::size_t PFachrichtung = 201;
 constexpr std::size_t PVerwaltungssemester = 202;
 constexpr std::size_t PFachsemester = 203;
+
+// The text fields in the order of the record, where their length bytes stand.
+constexpr std::array<std::size_t, PersonTextfelder> PTextfelder = {
+    PName, PVorname, PStrasseHausnr, PPLZ, PWohnort, PTelefonnummer, PEMail};
 
 // Field offsets of the exam record; 31 and 41 to 43 are filler.
 constexpr std::size_t KFachname = 0;
@@ -113,4 +120,100 @@ TKlausurBild Endesatz() {
 
 bool IstEndesatz(const TKlausurBild& bild) {
     return bild[KFachname] == 0;
+}
+
+void PersonsatzLesen(plattform::TSatzDatei& datei, TPersonsatz& satz) {
+    TPersonBild bild;
+    datei.Lesen(bild);
+    satz.Daten = PersonAusBild(bild);
+    for (std::size_t f = 0; f < PTextfelder.size(); ++f) {
+        satz.Laengen[f] = bild[PTextfelder[f]];
+    }
+}
+
+void KlausursatzLesen(plattform::TSatzDatei& datei, TKlausursatz& satz) {
+    TKlausurBild bild;
+    datei.Lesen(bild);
+    satz.Daten = KlausurAusBild(bild);
+    satz.FachnameLaenge = bild[KFachname];
+}
+
+void PaarfehlerMelden(TPaarfehler fehler) {
+    if (fehler != TPaarfehler::Keiner) {
+        plattform::MeldungZeigen(fehler == TPaarfehler::Dateiformat
+                                     ? "Die Datei paßt nicht zum Dateiformat!"
+                                     : "Öffnen der Datei ist nicht möglich!");
+    }
+}
+
+TPaarfehler TPaarleser::Oeffnen(const std::string& personDatei, const std::string& klausurDatei) {
+    personDatei_.Zuordnen(personDatei);
+    // The size in bytes first, through a record size of one byte.
+    personDatei_.Oeffnen(1);
+    // Some names that are not files open all the same (a device, a pipe).
+    if (!plattform::DateiVorhanden(personDatei)) {
+        return TPaarfehler::Oeffnen;
+    }
+    const std::int64_t bytes = personDatei_.Groesse();
+    if (bytes % static_cast<std::int64_t>(PersonSatzgroesse) != 0) {
+        return TPaarfehler::Dateiformat;
+    }
+    personDatei_.Schliessen();
+    personDatei_.Oeffnen(PersonSatzgroesse);
+    personen_ = static_cast<std::size_t>(bytes) / PersonSatzgroesse;
+
+    klausuren_.Zuordnen(klausurDatei);
+    klausuren_.Oeffnen(KlausurSatzgroesse);
+    if (!plattform::DateiVorhanden(klausurDatei)) {
+        return TPaarfehler::Oeffnen;
+    }
+    return TPaarfehler::Keiner;
+}
+
+bool TPaarleser::NaechstePerson(TPersonsatz& satz) {
+    if (personDatei_.Ende()) {
+        return false;
+    }
+    PersonsatzLesen(personDatei_, satz);
+    ++personSatz_;
+    return true;
+}
+
+void TPaarleser::NaechsteKlausur(TKlausursatz& satz) {
+    KlausursatzLesen(klausuren_, satz);
+    ++klausurSatz_;
+}
+
+void TPaarleser::KlausurBytesZaehlen() {
+    if (klausurBytes_ >= 0) {
+        return;
+    }
+    plattform::TSatzDatei bytes;
+    bytes.Zuordnen(klausuren_.Name());
+    bytes.Oeffnen(1);
+    klausurBytes_ = bytes.Groesse();
+    bytes.Schliessen();
+}
+
+std::size_t TPaarleser::Klausursaetze() {
+    KlausurBytesZaehlen();
+    return static_cast<std::size_t>(klausurBytes_) / KlausurSatzgroesse;
+}
+
+bool TPaarleser::NaechsterNachsatz(TKlausursatz& satz) {
+    if (klausurSatz_ >= Klausursaetze()) {
+        return false;
+    }
+    NaechsteKlausur(satz);
+    return true;
+}
+
+std::size_t TPaarleser::RestBytes() {
+    KlausurBytesZaehlen();
+    return static_cast<std::size_t>(klausurBytes_) % KlausurSatzgroesse;
+}
+
+void TPaarleser::Schliessen() {
+    personDatei_.Schliessen();
+    klausuren_.Schliessen();
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 inline constexpr std::size_t PersonSatzgroesse = 204;
 inline constexpr std::size_t KlausurSatzgroesse = 44;
@@ -24,3 +25,83 @@ TKlausur KlausurAusBild(const TKlausurBild& bild);
 // The record that closes one person's exams: an empty subject.
 TKlausurBild Endesatz();
 bool IstEndesatz(const TKlausurBild& bild);
+
+// The text fields of a person in the order of the record (Name to EMail), with the
+// capacities of their types.
+inline constexpr std::size_t PersonTextfelder = 7;
+inline constexpr std::array<std::size_t, PersonTextfelder> PersonTextfeldKapazitaeten = {
+    decltype(TPerson::Name)::kapazitaet,          decltype(TPerson::Vorname)::kapazitaet,
+    decltype(TPerson::StrasseHausnr)::kapazitaet, decltype(TPerson::PLZ)::kapazitaet,
+    decltype(TPerson::Wohnort)::kapazitaet,       decltype(TPerson::Telefonnummer)::kapazitaet,
+    decltype(TPerson::EMail)::kapazitaet};
+inline constexpr std::size_t FachnameKapazitaet = decltype(TKlausur::Fachname)::kapazitaet;
+
+// A record as it stands in its file: decoded as the loader takes it, with the length bytes of
+// its text fields as stored, which may exceed a field's capacity.
+struct TPersonsatz {
+    TPerson Daten;
+    std::array<std::uint8_t, PersonTextfelder> Laengen;
+};
+struct TKlausursatz {
+    TKlausur Daten;
+    std::uint8_t FachnameLaenge;
+    // The record that closes a person's exams.
+    bool Ende() const { return FachnameLaenge == 0; }
+};
+
+// Reads the next record of the file; plattform::EEAFehler when no whole record is left.
+void PersonsatzLesen(plattform::TSatzDatei& datei, TPersonsatz& satz);
+void KlausursatzLesen(plattform::TSatzDatei& datei, TKlausursatz& satz);
+
+// Why a pair cannot be read, and the loader's message for it.
+enum class TPaarfehler { Keiner, Dateiformat, Oeffnen };
+void PaarfehlerMelden(TPaarfehler fehler);
+
+// Reads a pair record by record in the order of its files: each person record, then the
+// records of that person's group in the exam file up to its end record; behind the last
+// person's group, whatever records and bytes follow. `Laden` builds its list from it, the
+// table program exports and checks the records as they stand.
+class TPaarleser {
+public:
+    // `klausuren` is the exam file to read through (the loader's is KlausurDatei); the
+    // caller closes it.
+    explicit TPaarleser(plattform::TSatzDatei& klausuren)
+        : klausuren_(klausuren) {}
+    TPaarleser(const TPaarleser&) = delete;
+    TPaarleser& operator=(const TPaarleser&) = delete;
+
+    // Opens both files as the loader does: the person file must be a file whose size in
+    // bytes is a whole number of records (else Dateiformat), the exam file must be a file
+    // (both else Oeffnen). plattform::EEAFehler when either cannot be opened.
+    TPaarfehler Oeffnen(const std::string& personDatei, const std::string& klausurDatei);
+    // Records in the person file; whole records in the exam file (counted on first asking).
+    std::size_t Personenzahl() const { return personen_; }
+    std::size_t Klausursaetze();
+
+    // The next person record; false at the end of the person file.
+    bool NaechstePerson(TPersonsatz& satz);
+    // The next record of the current person's group; plattform::EEAFehler when the exam file
+    // ends first. The group ends with the record whose Ende() is true.
+    void NaechsteKlausur(TKlausursatz& satz);
+    // Places of the last records read through this reader, from 1.
+    std::size_t PersonSatz() const { return personSatz_; }
+    std::size_t KlausurSatz() const { return klausurSatz_; }
+
+    // Behind the last group: the next whole record of the exam file, false when there is
+    // none; then RestBytes, the bytes that make no whole record.
+    bool NaechsterNachsatz(TKlausursatz& satz);
+    std::size_t RestBytes();
+
+    // Closes both files; plattform::EEAFehler when closing fails.
+    void Schliessen();
+
+private:
+    void KlausurBytesZaehlen();
+
+    plattform::TSatzDatei personDatei_;
+    plattform::TSatzDatei& klausuren_;
+    std::size_t personen_ = 0;
+    std::size_t personSatz_ = 0;
+    std::size_t klausurSatz_ = 0;
+    std::int64_t klausurBytes_ = -1; // counted once behind the last group
+};

@@ -7,10 +7,10 @@
 
 bool KlausurenLesen() {
     try {
-        TKlausurBild bild{};
-        KlausurDatei.Lesen(bild);
-        KlausurPuffer = KlausurAusBild(bild);
-        if (IstEndesatz(bild)) {
+        TKlausursatz satz;
+        KlausursatzLesen(KlausurDatei, satz);
+        KlausurPuffer = satz.Daten;
+        if (satz.Ende()) {
             AktuellePerson->Klausuren = nullptr;
             return true;
         }
@@ -18,9 +18,9 @@ bool KlausurenLesen() {
         AktuelleKlausur = nullptr;
         do {
             KlausurEinfuegen();
-            KlausurDatei.Lesen(bild);
-            KlausurPuffer = KlausurAusBild(bild);
-        } while (!IstEndesatz(bild));
+            KlausursatzLesen(KlausurDatei, satz);
+            KlausurPuffer = satz.Daten;
+        } while (!satz.Ende());
         return true;
     } catch (const plattform::EEAFehler&) {
         return false;

@@ -27,6 +27,13 @@ void ListeLeeren();
 // files on disk as they were.
 bool Laden();
 bool Speichern();
+// As Speichern, but neither file of the pair may exist yet: a file created under either name
+// while the save runs is never replaced, and the save fails.
+bool NeuSpeichern();
+// Before a pair is read or replaced (Laden and Speichern call it): completes a save of it that
+// ended between its renames, then removes what saves killed earlier left beside its files.
+// plattform::EEAFehler when completing fails.
+void PaarVorbereiten(const std::string& personDatei);
 
 // Sort key of a family name (Windows-1252 bytes): a-z upper-cased, the accented capitals
 // of the table folded to their base letter, ß spelled "SS". Compared as unsigned bytes.

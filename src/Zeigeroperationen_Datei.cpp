@@ -93,8 +93,6 @@ private:
     bool verkettet_ = false;
 };
 
-enum class TLadeergebnis { Geladen, Formatfehler, Oeffnungsfehler };
-
 // The exam file is closed however a load or a save ends.
 struct TKlausurDateiSchliessen {
     TKlausurDateiSchliessen() = default;
@@ -104,55 +102,37 @@ struct TKlausurDateiSchliessen {
 };
 
 // Reads the pair into a new list; AktuellePerson is null at the start.
-TLadeergebnis PaarLesen() {
+TPaarfehler PaarLesen() {
     TKlausurDateiSchliessen schliessen;
     // A save that ended between putting its two files in place is completed first, so
     // that the pair read is never part old and part new.
-    plattform::Nachholen(Quelldatei);
-    plattform::TSatzDatei personDatei;
-    personDatei.Zuordnen(Quelldatei);
-    personDatei.Oeffnen(1);
-    // Some names that are not files open all the same (a device, a pipe).
-    if (!plattform::DateiVorhanden(Quelldatei)) {
-        return TLadeergebnis::Oeffnungsfehler;
+    PaarVorbereiten(Quelldatei);
+    TPaarleser leser(KlausurDatei);
+    const TPaarfehler fehler = leser.Oeffnen(Quelldatei, KlsDateiname(Quelldatei));
+    if (fehler != TPaarfehler::Keiner) {
+        return fehler;
     }
-    const std::int64_t bytes = personDatei.Groesse();
-    if (bytes % static_cast<std::int64_t>(PersonSatzgroesse) != 0) {
-        return TLadeergebnis::Formatfehler;
-    }
-    personDatei.Schliessen();
-    personDatei.Oeffnen(PersonSatzgroesse);
-
-    const std::string klausurName = KlsDateiname(Quelldatei);
-    KlausurDatei.Zuordnen(klausurName);
-    KlausurDatei.Oeffnen(KlausurSatzgroesse);
-    if (!plattform::DateiVorhanden(klausurName)) {
-        return TLadeergebnis::Oeffnungsfehler;
-    }
-
     TLadeliste liste;
-    liste.Vorsehen(static_cast<std::size_t>(bytes) / PersonSatzgroesse);
-    while (!personDatei.Ende()) {
-        TPersonBild bild{};
-        personDatei.Lesen(bild);
-        liste.Aufnehmen(PersonAusBild(bild));
+    liste.Vorsehen(leser.Personenzahl());
+    TPersonsatz satz;
+    while (leser.NaechstePerson(satz)) {
+        liste.Aufnehmen(satz.Daten);
         if (!KlausurenLesen()) {
-            return TLadeergebnis::Oeffnungsfehler;
+            return TPaarfehler::Oeffnen;
         }
     }
     liste.Abschliessen();
-    personDatei.Schliessen();
-    KlausurDatei.Schliessen();
-    return TLadeergebnis::Geladen;
+    leser.Schliessen();
+    return TPaarfehler::Keiner;
 }
 
 // Writes the list, from its first person on, to fresh files and puts them in place of the
 // pair named by Zieldatei only when both are complete.
-void PaarSchreiben() {
-    plattform::Nachholen(Zieldatei);
+void PaarSchreiben(plattform::TZielart art) {
+    PaarVorbereiten(Zieldatei);
     plattform::TSatzDatei personDatei;
-    plattform::TDateiersatz personErsatz(personDatei, Zieldatei);
-    plattform::TDateiersatz klausurErsatz(KlausurDatei, KlsDateiname(Zieldatei));
+    plattform::TDateiersatz personErsatz(personDatei, Zieldatei, art);
+    plattform::TDateiersatz klausurErsatz(KlausurDatei, KlsDateiname(Zieldatei), art);
     personErsatz.Anlegen(PersonSatzgroesse);
     klausurErsatz.Anlegen(KlausurSatzgroesse);
 
@@ -193,6 +173,13 @@ private:
 
 } // namespace
 
+void PaarVorbereiten(const std::string& personDatei) {
+    plattform::Nachholen(personDatei);
+    // The person file last: a save's journal lies beside it.
+    const std::string dateien[] = {KlsDateiname(personDatei), personDatei};
+    plattform::UeberbleibselEntfernen(dateien);
+}
+
 bool Laden() {
     // The pair is read into a fresh list; the list in memory is released only when the whole
     // pair has been read, so a mistaken or failed load loses nothing.
@@ -211,23 +198,21 @@ bool Laden() {
 
     AktuellePerson = nullptr;
     AktuelleKlausur = nullptr;
-    TLadeergebnis ergebnis = TLadeergebnis::Oeffnungsfehler;
+    TPaarfehler ergebnis = TPaarfehler::Oeffnen;
     try {
         // The new list in blocks of its own, so that the old one's go back whole.
         const plattform::TKnotenspeicher::TEigeneBloecke eigenePersonen(Personenknotenspeicher);
         const plattform::TKnotenspeicher::TEigeneBloecke eigeneKlausuren(Klausurknotenspeicher);
         ergebnis = PaarLesen();
     } catch (const plattform::EEAFehler&) {
-        ergebnis = TLadeergebnis::Oeffnungsfehler;
+        ergebnis = TPaarfehler::Oeffnen;
     } catch (...) {
         altesZurueck();
         throw;
     }
-    if (ergebnis != TLadeergebnis::Geladen) {
+    if (ergebnis != TPaarfehler::Keiner) {
         altesZurueck();
-        plattform::MeldungZeigen(ergebnis == TLadeergebnis::Formatfehler
-                                     ? "Die Datei paßt nicht zum Dateiformat!"
-                                     : "Öffnen der Datei ist nicht möglich!");
+        PaarfehlerMelden(ergebnis);
         return false;
     }
 
@@ -249,7 +234,9 @@ bool Laden() {
     return true;
 }
 
-bool Speichern() {
+namespace {
+
+bool SpeichernAls(plattform::TZielart art) {
     if (ListeLeer()) {
         plattform::MeldungZeigen("Liste ist leer!");
         return false;
@@ -258,7 +245,7 @@ bool Speichern() {
     {
         const TCursorZuruecksetzen zuruecksetzen;
         try {
-            PaarSchreiben();
+            PaarSchreiben(art);
             gespeichert = true;
         } catch (const plattform::EEAFehler&) {
             gespeichert = false;
@@ -268,4 +255,14 @@ bool Speichern() {
         plattform::MeldungZeigen("Speichern fehlgeschlagen!");
     }
     return gespeichert;
+}
+
+} // namespace
+
+bool Speichern() {
+    return SpeichernAls(plattform::TZielart::Ersetzen);
+}
+
+bool NeuSpeichern() {
+    return SpeichernAls(plattform::TZielart::NurNeu);
 }

@@ -7,9 +7,11 @@
 #include "Pruefen.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
+#include "kern/Dateiersatz.h"
 #include "kern/Meldung.h"
 #include "kern/SatzDatei.h"
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -84,8 +86,16 @@ int Export(const TAufruf& aufruf) {
         const std::vector<TAusgabe> ausgaben =
             aufruf.Csv ? CsvAusfuhr(*paar, aufruf.Ausgabe, aufruf.Trennzeichen)
                        : std::vector<TAusgabe>{XlsxAusfuhr(*paar, aufruf.Ausgabe)};
-        DateienErsetzen(ausgaben);
+        DateienErsetzen(ausgaben, aufruf.Ueberschreiben ? plattform::TZielart::Ersetzen
+                                                        : plattform::TZielart::NurNeu);
     } catch (const plattform::EEAFehler& fehler) {
+        for (const std::string& ziel : ziele) {
+            if (!aufruf.Ueberschreiben && fehler.Fehlernummer() == EEXIST && NameBelegt(ziel)) {
+                // Created while the export ran; it stays as it is.
+                std::cerr << ziel << ": gibt es schon; --ueberschreiben ersetzt es\n";
+                return Zurueckgewiesen;
+            }
+        }
         std::cerr << aufruf.Ausgabe << ": Schreiben nicht möglich: " << fehler.what() << '\n';
         return NichtMoeglich;
     }
@@ -137,7 +147,16 @@ int Import(const TAufruf& aufruf) {
     bool gespeichert = false;
     {
         const TMeldungenFuer meldungen(ziel);
-        gespeichert = PaarSpeichern(einlesung, ziel);
+        gespeichert = PaarSpeichern(einlesung, ziel,
+                                    aufruf.Ueberschreiben ? plattform::TZielart::Ersetzen
+                                                          : plattform::TZielart::NurNeu);
+    }
+    if (!gespeichert && !aufruf.Ueberschreiben &&
+        (NameBelegt(ziel) || NameBelegt(KlsDateiname(ziel)))) {
+        // Created while the import ran; it stays as it is.
+        std::cerr << (NameBelegt(ziel) ? ziel : KlsDateiname(ziel))
+                  << ": gibt es schon; --ueberschreiben ersetzt es\n";
+        return Zurueckgewiesen;
     }
     if (!gespeichert) {
         // An empty list is refused by the save itself, with its own message.
@@ -156,17 +175,22 @@ int Import(const TAufruf& aufruf) {
 
 int Pruefen(const TAufruf& aufruf) {
     const std::string& paarName = aufruf.Dateien.front();
+    // Reads only: a journal or leftovers of a stopped save are findings, not work to do.
+    std::vector<std::string> befunde = Dateibefunde(paarName);
+    for (const std::string& befund : befunde) {
+        std::cout << befund << '\n';
+    }
     std::optional<TGelesenesPaar> paar;
     {
         const TMeldungenFuer meldungen(paarName);
-        paar = PaarLesen(paarName);
+        paar = PaarLesen(paarName, TLesart::NurLesen);
     }
     if (!paar) {
         return NichtMoeglich;
     }
-    const std::vector<std::string> befunde = Befunde(*paar);
-    for (const std::string& befund : befunde) {
+    for (std::string& befund : Befunde(*paar)) {
         std::cout << befund << '\n';
+        befunde.push_back(std::move(befund));
     }
     if (befunde.empty()) {
         std::cout << paarName << ": nichts Auffälliges\n";

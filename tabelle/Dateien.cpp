@@ -60,20 +60,25 @@ bool NameBelegt(const std::string& name) {
     return ::lstat(name.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-void DateienErsetzen(std::span<const TAusgabe> ausgaben) {
+void DateienErsetzen(std::span<const TAusgabe> ausgaben, plattform::TZielart art) {
     if (ausgaben.empty()) {
         return;
     }
     // A replacement that ended between its renames is completed first; its journal lies
-    // beside the last target.
+    // beside the last target. Then what stopped replacements left is cleared away.
     plattform::Nachholen(ausgaben.back().Name);
+    std::vector<std::string> namen;
+    for (const TAusgabe& ausgabe : ausgaben) {
+        namen.push_back(ausgabe.Name);
+    }
+    plattform::UeberbleibselEntfernen(namen);
     std::vector<std::unique_ptr<plattform::TSatzDatei>> dateien;
     std::vector<std::unique_ptr<plattform::TDateiersatz>> ersaetze;
     std::vector<plattform::TDateiersatz*> zeiger;
     for (const TAusgabe& ausgabe : ausgaben) {
         dateien.push_back(std::make_unique<plattform::TSatzDatei>());
         ersaetze.push_back(
-            std::make_unique<plattform::TDateiersatz>(*dateien.back(), ausgabe.Name));
+            std::make_unique<plattform::TDateiersatz>(*dateien.back(), ausgabe.Name, art));
         zeiger.push_back(ersaetze.back().get());
         // The whole content is one record.
         ersaetze.back()->Anlegen(std::max<std::size_t>(ausgabe.Inhalt.size(), 1));

@@ -3,6 +3,8 @@
 // either stays as it was or is replaced by its complete new content (the program's own safe
 // replacement, plattform/kern/Dateiersatz).
 
+#include "kern/Dateiersatz.h"
+
 #include <span>
 #include <string>
 
@@ -20,7 +22,9 @@ struct TAusgabe {
 };
 
 // Writes every file under a fresh name beside its target and puts them in place together, or
-// leaves every target as it was; plattform::EEAFehler on failure. Names must differ.
-void DateienErsetzen(std::span<const TAusgabe> ausgaben);
+// leaves every target as it was; plattform::EEAFehler on failure. Names must differ. With
+// TZielart::NurNeu no target may exist, and one created meanwhile is never replaced.
+void DateienErsetzen(std::span<const TAusgabe> ausgaben,
+                     plattform::TZielart art = plattform::TZielart::Ersetzen);
 
 } // namespace tabelle

@@ -333,7 +333,7 @@ TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausure
     return einlesung;
 }
 
-bool PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel) {
+bool PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel, plattform::TZielart art) {
     AktuellePerson = nullptr;
     AktuelleKlausur = nullptr;
     for (std::size_t i = 0; i < einlesung.Personen.size(); ++i) {
@@ -351,7 +351,7 @@ bool PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel) {
         }
     }
     Zieldatei = ziel;
-    const bool gespeichert = Speichern();
+    const bool gespeichert = art == plattform::TZielart::NurNeu ? NeuSpeichern() : Speichern();
     AktuelleKlausur = nullptr;
     ListeLeeren();
     return gespeichert;

@@ -3,6 +3,7 @@
 // rules, every problem with its file, line and column. Writing the pair is PaarSpeichern's.
 
 #include "Datentypen.h"
+#include "kern/Dateiersatz.h"
 
 #include <cstddef>
 #include <string>
@@ -40,6 +41,8 @@ TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausure
 // Builds the list in the order read and saves it under `ziel` with the program's own save,
 // which shows its own message on failure; the list is released afterwards. There must be at
 // least one person (a save of an empty list is refused with "Liste ist leer!").
-bool PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel);
+// With TZielart::NurNeu neither file of the pair may exist (NeuSpeichern).
+bool PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel,
+                   plattform::TZielart art = plattform::TZielart::Ersetzen);
 
 } // namespace tabelle

@@ -1,10 +1,11 @@
 #pragma once
-// Reads a pair for export and checking. The window's own loader reads it first, so that a
-// pair it cannot load gets its message and nothing else; then the bytes are read once more as
-// they stand, because the loader orders the persons by number, takes a length byte above a
-// field's capacity as the capacity and passes over the records behind the last end record.
+// Reads a pair for export and checking through the loader's own record reader (TPaarleser):
+// every record in the order of the files, the length bytes as stored and the records behind
+// the last end record, which the loader passes over. A pair the loader cannot read gets its
+// message and nothing else.
 
 #include "Datentypen.h"
+#include "Datentypen_Dateibild.h"
 
 #include <array>
 #include <cstddef>
@@ -23,10 +24,10 @@ struct TGeleseneKlausur {
 };
 
 struct TGelesenePerson {
-    TPerson Daten;                       // as the loader reads it
-    std::array<std::uint8_t, 7> Laengen; // the text fields' length bytes as stored, Name to EMail
-    std::size_t Satz;                    // place in the person file, from 1
-    std::span<const TGeleseneKlausur> Klausuren; // part of TGelesenesPaar::AlleKlausuren
+    TPerson Daten;                                      // as the loader reads it
+    std::array<std::uint8_t, PersonTextfelder> Laengen; // length bytes as stored, Name to EMail
+    std::size_t Satz;                                   // place in the person file, from 1
+    std::span<const TGeleseneKlausur> Klausuren;        // part of TGelesenesPaar::AlleKlausuren
 };
 
 // Moved, never copied: the persons' exams point into it.
@@ -48,12 +49,18 @@ struct TGelesenesPaar {
     std::size_t RestBytes = 0;
 };
 
-// The text fields of a person in the order of the record, with their capacities.
-inline constexpr std::array<std::size_t, 7> TextfeldKapazitaeten = {30, 30, 30, 10, 30, 30, 30};
+enum class TLesart {
+    // As the window loads: a save of the pair that ended between its renames is completed
+    // first, and what killed saves left beside it is removed (PaarVorbereiten).
+    WieLaden,
+    // Nothing is renamed, removed or written: the files as they stand under their names.
+    NurLesen,
+};
 
-// Loads the pair named `personDatei` with `Laden`; when that fails, its message has been shown
-// and the result is empty. Otherwise the bytes of both files, in their order. Leaves the list
-// in memory empty.
-std::optional<TGelesenesPaar> PaarLesen(const std::string& personDatei);
+// The pair named `personDatei`, its records in the order of the files; when it cannot be read,
+// the loader's message has been shown and the result is empty. The list in memory is not
+// touched.
+std::optional<TGelesenesPaar> PaarLesen(const std::string& personDatei,
+                                        TLesart art = TLesart::WieLaden);
 
 } // namespace tabelle

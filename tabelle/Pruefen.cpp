@@ -1,10 +1,14 @@
 #include "Pruefen.h"
 
 #include "Spalten.h"
+#include "UKlausur.h"
 #include "Werte.h"
+#include "kern/Dateiersatz.h"
 #include "kern/Ganzzahl.h"
 #include "kern/Kalender.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iterator>
 #include <unordered_map>
@@ -13,7 +17,7 @@ namespace tabelle {
 
 namespace {
 
-constexpr std::array<const char*, 7> Textfeldnamen = {
+constexpr std::array<const char*, PersonTextfelder> Textfeldnamen = {
     "Name", "Vorname", "Strasse/Hausnr.", "PLZ", "Wohnort", "Telefonnummer", "E-Mail"};
 
 std::string Zahl(std::int64_t wert) {
@@ -28,8 +32,8 @@ std::string Laengenbefund(const char* feld, std::uint8_t laenge, std::size_t kap
 
 void KlausurBefunde(const std::string& ort, const TGeleseneKlausur& klausur,
                     std::vector<std::string>& befunde) {
-    if (klausur.FachnameLaenge > 30) {
-        befunde.push_back(ort + Laengenbefund("Fach", klausur.FachnameLaenge, 30));
+    if (klausur.FachnameLaenge > FachnameKapazitaet) {
+        befunde.push_back(ort + Laengenbefund("Fach", klausur.FachnameLaenge, FachnameKapazitaet));
     }
     const double datum = klausur.Daten.Datum;
     if (!std::isfinite(datum)) {
@@ -48,7 +52,77 @@ void KlausurBefunde(const std::string& ort, const TGeleseneKlausur& klausur,
     }
 }
 
+std::string Ueberbleibselbefund(const plattform::TUeberbleibsel& u, const std::string& ziel) {
+    using TArt = plattform::TUeberbleibsel::TArt;
+    if (u.EinzigeKopie) {
+        return u.Name + ": die alte Fassung von " + ziel +
+               " aus einem abgebrochenen Speichern, nur noch unter diesem Namen; das Programm "
+               "entfernt sie nicht";
+    }
+    const std::string was =
+        u.Art == TArt::Neu ? "eine neue Datei eines abgebrochenen Speicherns von " + ziel +
+                                 ", eine vollständige Kopie ihres Inhalts"
+        : u.Art == TArt::Alt
+            ? "ein zweiter Name von " + ziel + " aus einem abgebrochenen Speichern"
+            : "der Entwurf eines Protokolls eines abgebrochenen Speicherns von " + ziel;
+    const std::string minuten = Zahl(
+        std::chrono::duration_cast<std::chrono::minutes>(plattform::Ueberbleibselalter).count());
+    return u.Name + ": " + was + "; " +
+           (u.Jung ? "noch keine " + minuten +
+                         " Minuten unverändert (speichert ein anderes Programm gerade?), danach "
+                         "entfernt sie das nächste Laden oder Speichern des Paares"
+                   : std::string("das nächste Laden oder Speichern des Paares entfernt sie"));
+}
+
 } // namespace
+
+std::vector<std::string> Dateibefunde(const std::string& personDatei) {
+    std::vector<std::string> befunde;
+    std::vector<std::string> imProtokoll; // named there, so not found again as leftovers
+    try {
+        if (const auto protokoll = plattform::ProtokollFinden(personDatei)) {
+            std::string befund = protokoll->Protokoll + ": ";
+            if (!protokoll->Eigenes) {
+                befund += "kein vollständiges Protokoll des Programms für dieses Paar; Laden und "
+                          "Speichern lassen es und alle Dateien daneben, wie sie sind";
+            } else {
+                befund += "das Protokoll eines Speicherns, das zwischen dem Einsetzen seiner "
+                          "Dateien abbrach; beim Laden ";
+                if (protokoll->Einsetzen.empty()) {
+                    befund += "setzt das Fenster nichts mehr ein";
+                }
+                for (std::size_t i = 0; i < protokoll->Einsetzen.size(); ++i) {
+                    const auto& [neu, ziel] = protokoll->Einsetzen[i];
+                    befund += (i == 0 ? "setzt das Fenster " : " und ") + neu + " als " + ziel;
+                    imProtokoll.push_back(neu);
+                }
+                befund += protokoll->Einsetzen.empty() ? "" : " ein";
+                befund += ", entfernt das Protokoll";
+                if (!protokoll->Entfernen.empty()) {
+                    befund += " und die zweiten Namen der alten Dateien";
+                }
+                for (const std::string& alt : protokoll->Entfernen) {
+                    imProtokoll.push_back(alt);
+                }
+                befund += "; geprüft wird das Paar, wie es jetzt unter seinen Namen steht";
+            }
+            befunde.push_back(befund);
+        }
+    } catch (const plattform::EEAFehler& fehler) {
+        befunde.push_back(personDatei +
+                          ": ein Protokoll eines abgebrochenen Speicherns ist nicht "
+                          "lesbar (" +
+                          fehler.what() + "); das Fenster kann das Paar so nicht laden");
+    }
+    for (const std::string& ziel : {KlsDateiname(personDatei), personDatei}) {
+        for (const plattform::TUeberbleibsel& u : plattform::UeberbleibselFinden(ziel)) {
+            if (std::find(imProtokoll.begin(), imProtokoll.end(), u.Name) == imProtokoll.end()) {
+                befunde.push_back(Ueberbleibselbefund(u, ziel));
+            }
+        }
+    }
+    return befunde;
+}
 
 std::vector<std::string> Befunde(const TGelesenesPaar& paar) {
     std::vector<std::string> befunde;
@@ -68,9 +142,9 @@ std::vector<std::string> Befunde(const TGelesenesPaar& paar) {
                               Zahl(static_cast<std::int64_t>(eintrag->second)));
         }
         for (std::size_t f = 0; f < person.Laengen.size(); ++f) {
-            if (person.Laengen[f] > TextfeldKapazitaeten[f]) {
+            if (person.Laengen[f] > PersonTextfeldKapazitaeten[f]) {
                 befunde.push_back(ort + Laengenbefund(Textfeldnamen[f], person.Laengen[f],
-                                                      TextfeldKapazitaeten[f]));
+                                                      PersonTextfeldKapazitaeten[f]));
             }
         }
         if (p.Name.leer()) {

@@ -12,4 +12,9 @@ namespace tabelle {
 // ...". Empty when there is none.
 std::vector<std::string> Befunde(const TGelesenesPaar& paar);
 
+// What lies beside the pair's files, found without changing anything: the journal of a save
+// that stopped between its renames (and what loading would do with it), and the hidden files
+// that killed saves left. One line each.
+std::vector<std::string> Dateibefunde(const std::string& personDatei);
+
 } // namespace tabelle

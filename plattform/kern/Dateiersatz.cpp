@@ -4,14 +4,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,9 +133,10 @@ void OrdnerDerZieleSynchronisieren(const std::vector<std::string>& ziele) {
 
 } // namespace
 
-TDateiersatz::TDateiersatz(TSatzDatei& datei, std::string ziel)
+TDateiersatz::TDateiersatz(TSatzDatei& datei, std::string ziel, TZielart art)
     : datei_(datei)
-    , name_(std::move(ziel)) {}
+    , name_(std::move(ziel))
+    , art_(art) {}
 
 TDateiersatz::~TDateiersatz() {
     if (!neu_.empty()) {
@@ -156,6 +160,9 @@ void TDateiersatz::Anlegen(std::size_t satzgroesse) {
     unsigned modus = 0666;
     struct stat st {};
     if (::stat(ziel_.c_str(), &st) == 0) {
+        if (art_ == TZielart::NurNeu) {
+            throw EEAFehler("'" + ziel_ + "' gibt es schon", EEXIST);
+        }
         if (!S_ISREG(st.st_mode)) {
             throw EEAFehler("'" + ziel_ + "' ist keine Datei", EINVAL);
         }
@@ -302,7 +309,11 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze) {
             ProtokollAnlegen(eintraege, ziele, protokoll);
         }
         for (TDateiersatz* e : ersaetze) {
-            Umbenennen(e->neu_, e->ziel_);
+            if (e->art_ == TZielart::NurNeu) {
+                UmbenennenOhneErsetzen(e->neu_, e->ziel_);
+            } else {
+                Umbenennen(e->neu_, e->ziel_);
+            }
             e->neu_.clear();
             e->eingesetzt_ = true;
         }
@@ -317,63 +328,207 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze) {
         }
         throw;
     }
-    if (!protokoll.empty()) {
-        Entfernen(protokoll);
-    }
+    // The journal last: a stop before it is completed again, which then only tidies up.
     for (TDateiersatz* e : ersaetze) {
         if (!e->sicherung_.empty()) {
             Entfernen(e->sicherung_);
             e->sicherung_.clear();
         }
     }
+    if (!protokoll.empty()) {
+        Entfernen(protokoll);
+    }
 }
 
-void Nachholen(const std::string& ziel) {
+namespace {
+
+// The journal beside `ziel` and what it says; nothing when there is none.
+std::optional<TProtokollbefund> ProtokollAuswerten(const std::string& ziel) {
     if (ziel.empty()) {
-        return;
+        return std::nullopt;
     }
     std::error_code fehler;
     const fs::path pfad = fs::weakly_canonical(fs::absolute(ziel, fehler), fehler);
     if (fehler) {
-        return;
+        return std::nullopt;
     }
-    const std::string protokoll = Protokollname(pfad);
+    TProtokollbefund befund;
+    befund.Protokoll = Protokollname(pfad);
     struct stat st {};
-    if (::lstat(protokoll.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        st.st_size > Protokollgrenze) {
-        return;
+    if (::lstat(befund.Protokoll.c_str(), &st) != 0) {
+        return std::nullopt;
     }
+    if (!S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > Protokollgrenze) {
+        return befund;
+    }
+    EAPruefpunkt("lesen");
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    TSatzDatei datei;
-    datei.Zuordnen(protokoll);
-    datei.Oeffnen(bytes.size());
-    datei.Lesen({reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()});
-    datei.Schliessen();
+    // Read only: the record file opens for writing too, which a journal does not need.
+    const int fd = ::open(befund.Protokoll.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        throw EEAFehler("'" + befund.Protokoll + "' nicht lesbar", errno);
+    }
+    std::size_t gelesen = 0;
+    while (gelesen < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + gelesen, bytes.size() - gelesen);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int nummer = n < 0 ? errno : EIO;
+            ::close(fd);
+            throw EEAFehler("'" + befund.Protokoll + "' nicht lesbar", nummer);
+        }
+        gelesen += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 
     const auto eintraege = ProtokollLesen(bytes);
     if (!eintraege || eintraege->back().ziel != pfad.string()) {
-        return;
+        return befund;
     }
     for (const TProtokolleintrag& e : *eintraege) {
         if (!EigenerName(e.neu, e.ziel, ".neu") ||
             (!e.sicherung.empty() && !EigenerName(e.sicherung, e.ziel, ".alt"))) {
-            return;
+            return befund;
         }
     }
-    std::vector<std::string> ziele;
+    befund.Eigenes = true;
     for (const TProtokolleintrag& e : *eintraege) {
+        befund.Ziele.push_back(e.ziel);
         if (RegulaereDatei(e.neu)) {
-            Umbenennen(e.neu, e.ziel);
+            befund.Einsetzen.emplace_back(e.neu, e.ziel);
         }
-        ziele.push_back(e.ziel);
-    }
-    OrdnerDerZieleSynchronisieren(ziele);
-    Entfernen(protokoll);
-    for (const TProtokolleintrag& e : *eintraege) {
         if (!e.sicherung.empty()) {
-            Entfernen(e.sicherung);
+            befund.Entfernen.push_back(e.sicherung);
         }
     }
+    return befund;
+}
+
+} // namespace
+
+std::optional<TProtokollbefund> ProtokollFinden(const std::string& ziel) {
+    return ProtokollAuswerten(ziel);
+}
+
+void Nachholen(const std::string& ziel) {
+    const auto befund = ProtokollAuswerten(ziel);
+    if (!befund || !befund->Eigenes) {
+        return;
+    }
+    for (const auto& [neu, ziel] : befund->Einsetzen) {
+        Umbenennen(neu, ziel);
+    }
+    OrdnerDerZieleSynchronisieren(befund->Ziele);
+    for (const std::string& alt : befund->Entfernen) {
+        Entfernen(alt);
+    }
+    Entfernen(befund->Protokoll);
+}
+
+namespace {
+
+std::int64_t alterInSekunden = Ueberbleibselalter.count();
+
+// Hidden names of ours beside `ziel`, with what they are.
+std::vector<TUeberbleibsel> UeberbleibselAuflisten(const fs::path& ziel) {
+    std::vector<TUeberbleibsel> gefunden;
+    DIR* ordner = ::opendir(ziel.parent_path().c_str());
+    if (ordner == nullptr) {
+        return gefunden;
+    }
+    constexpr std::pair<std::string_view, TUeberbleibsel::TArt> arten[] = {
+        {".neu", TUeberbleibsel::TArt::Neu},
+        {".ersatz-neu", TUeberbleibsel::TArt::Protokollentwurf},
+        {".alt", TUeberbleibsel::TArt::Alt}};
+    const std::string anfang = EigenerAnfang(ziel);
+    while (const dirent* eintrag = ::readdir(ordner)) {
+        const std::string_view name(eintrag->d_name);
+        if (!name.starts_with(anfang)) {
+            continue;
+        }
+        const std::string pfad = (ziel.parent_path() / std::string(name)).string();
+        for (const auto& [endung, art] : arten) {
+            if (EigenerName(pfad, ziel, endung) && RegulaereDatei(pfad)) {
+                gefunden.push_back({pfad, art});
+                break;
+            }
+        }
+    }
+    ::closedir(ordner);
+    std::sort(gefunden.begin(), gefunden.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.Art, a.Name) < std::tie(b.Art, b.Name);
+    });
+    return gefunden;
+}
+
+void Einordnen(TUeberbleibsel& u, const fs::path& ziel) {
+    struct stat st {};
+    if (::lstat(u.Name.c_str(), &st) != 0) {
+        u.Jung = true; // gone or changing: not ours to touch now
+        return;
+    }
+    // The newer of the content's and the entry's time: a link or a rename counts as a change.
+    const std::time_t geaendert = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+    u.Jung = std::time(nullptr) - geaendert < alterInSekunden;
+    if (u.Art == TUeberbleibsel::TArt::Alt) {
+        struct stat z {};
+        u.EinzigeKopie =
+            ::stat(ziel.c_str(), &z) != 0 || z.st_dev != st.st_dev || z.st_ino != st.st_ino;
+    }
+}
+
+std::optional<fs::path> Absolut(const std::string& ziel) {
+    if (ziel.empty()) {
+        return std::nullopt;
+    }
+    std::error_code fehler;
+    fs::path pfad = fs::weakly_canonical(fs::absolute(ziel, fehler), fehler);
+    if (fehler) {
+        return std::nullopt;
+    }
+    return pfad;
+}
+
+} // namespace
+
+std::vector<TUeberbleibsel> UeberbleibselFinden(const std::string& ziel) {
+    const auto pfad = Absolut(ziel);
+    if (!pfad) {
+        return {};
+    }
+    std::vector<TUeberbleibsel> gefunden = UeberbleibselAuflisten(*pfad);
+    for (TUeberbleibsel& u : gefunden) {
+        Einordnen(u, *pfad);
+    }
+    return gefunden;
+}
+
+void UeberbleibselEntfernen(std::span<const std::string> ziele) {
+    if (ziele.empty()) {
+        return;
+    }
+    try {
+        const auto letztes = Absolut(ziele.back());
+        struct stat st {};
+        if (!letztes || ::lstat(Protokollname(*letztes).c_str(), &st) == 0) {
+            return; // a journal that was not completed: everything stays for a look
+        }
+        for (const std::string& ziel : ziele) {
+            for (const TUeberbleibsel& u : UeberbleibselFinden(ziel)) {
+                if (u.Entfernbar()) {
+                    Entfernen(u.Name);
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        // Tidying up is no reason to fail a load or a save.
+    }
+}
+
+void UeberbleibselalterSetzen(std::optional<std::chrono::seconds> alter) {
+    alterInSekunden = alter.value_or(Ueberbleibselalter).count();
 }
 
 } // namespace plattform

@@ -6,16 +6,24 @@
 
 #include "SatzDatei.h"
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plattform {
+
+// Whether a target that exists may be replaced. Without, the fresh file is put in place by a
+// rename that cannot replace, so that a file created there meanwhile stays as it is.
+enum class TZielart { Ersetzen, NurNeu };
 
 class TDateiersatz {
 public:
     // `datei` is the record file to write through; `ziel` the name of the file to replace.
-    TDateiersatz(TSatzDatei& datei, std::string ziel);
+    TDateiersatz(TSatzDatei& datei, std::string ziel, TZielart art = TZielart::Ersetzen);
     // Unless it was put in place: closes the file quietly and removes the fresh file.
     ~TDateiersatz();
     TDateiersatz(const TDateiersatz&) = delete;
@@ -25,7 +33,8 @@ public:
     // A target that exists must be a file that we may write: a write-protected file stays
     // protected, and a folder or a device is never replaced. A symbolic link is followed,
     // so the file it names is replaced, not the link. An existing target passes its
-    // permission bits on to its replacement.
+    // permission bits on to its replacement. With TZielart::NurNeu a target that exists
+    // fails with EEXIST.
     void Anlegen(std::size_t satzgroesse);
 
     // The target as an absolute path with its links resolved; set by Anlegen.
@@ -38,6 +47,7 @@ private:
 
     TSatzDatei& datei_;
     std::string name_;
+    TZielart art_;
     std::string ziel_;
     std::string neu_;       // the fresh file while it is not in place
     std::string sicherung_; // the old target under a second name while Einsetzen runs
@@ -61,5 +71,43 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze);
 // old files kept under second names. Does nothing when there is no journal, or when it is
 // not one of ours. Call it before reading or replacing the files.
 void Nachholen(const std::string& ziel);
+
+// A journal beside `ziel`, as found, without changing anything.
+struct TProtokollbefund {
+    std::string Protokoll;          // its name
+    bool Eigenes = false;           // whole, of ours and for `ziel`: Nachholen follows it
+    std::vector<std::string> Ziele; // every target it names
+    // What Nachholen would rename (fresh file, target) and remove (old files' second names).
+    std::vector<std::pair<std::string, std::string>> Einsetzen;
+    std::vector<std::string> Entfernen;
+};
+std::optional<TProtokollbefund> ProtokollFinden(const std::string& ziel);
+
+// Hidden files of ours beside `ziel` that a replacement killed before its journal left behind:
+// fresh files (a whole copy of the new content), drafts of a journal, and second names of the
+// old file. Found without changing anything; fresh files first, then drafts, then second names.
+struct TUeberbleibsel {
+    enum class TArt { Neu, Protokollentwurf, Alt };
+    std::string Name;
+    TArt Art;
+    // Changed within Ueberbleibselalter: another process may still be working on it.
+    bool Jung = false;
+    // A second name that is not one of the target's file: an old file kept only there.
+    bool EinzigeKopie = false;
+    // What UeberbleibselEntfernen removes.
+    bool Entfernbar() const { return !Jung && !EinzigeKopie; }
+};
+std::vector<TUeberbleibsel> UeberbleibselFinden(const std::string& ziel);
+// Removes what UeberbleibselFinden calls removable beside each of `ziele`, unless a journal
+// lies beside the last of them (where a replacement of them all puts it). Never fails: what
+// cannot be removed stays.
+void UeberbleibselEntfernen(std::span<const std::string> ziele);
+
+// How long a leftover must have stayed unchanged before it is removed: another process saving
+// the same files may still be working on its own. Its times of change (content and entry)
+// count, so a file just renamed or linked is young again.
+inline constexpr std::chrono::seconds Ueberbleibselalter{600};
+// Test seam: the age that counts instead; std::nullopt restores Ueberbleibselalter.
+void UeberbleibselalterSetzen(std::optional<std::chrono::seconds> alter);
 
 } // namespace plattform

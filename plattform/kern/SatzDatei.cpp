@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -22,7 +23,8 @@ struct TEinspeisung {
     bool aktiv = false;
     std::int64_t position = 0;
     bool dauerhaft = false;
-    bool abbruch = false; // the process ends there, as if killed
+    bool abbruch = false;           // the process ends there, as if killed
+    std::function<void()> eingriff; // runs before the operation at `position`
     std::vector<const char*> protokoll;
 };
 
@@ -51,6 +53,12 @@ void EAAbbruchEinspeisen(std::int64_t position) {
     Einspeisung().abbruch = true;
 }
 
+void EAEingriffEinspeisen(std::int64_t position, std::function<void()> eingriff) {
+    EAFehlerEinspeisen(0);
+    Einspeisung().position = position;
+    Einspeisung().eingriff = std::move(eingriff);
+}
+
 void EAEinspeisungBeenden() {
     Einspeisung() = TEinspeisung{};
 }
@@ -69,6 +77,10 @@ void EAPruefpunkt(const char* art) {
     const auto n = static_cast<std::int64_t>(e.protokoll.size());
     if (e.abbruch && n == e.position) {
         std::_Exit(EAAbbruchStatus);
+    }
+    if (e.eingriff && n == e.position) {
+        std::exchange(e.eingriff, {})();
+        return;
     }
     if (e.position > 0 && (n == e.position || (e.dauerhaft && n > e.position))) {
         throw EEAFehler(std::string("eingespeister Fehler bei ") + art);
@@ -300,6 +312,21 @@ void Umbenennen(const std::string& alt, const std::string& neu) {
     if (::rename(alt.c_str(), neu.c_str()) != 0) {
         Fehler("umbenennen", alt + "' -> '" + neu, errno);
     }
+}
+
+void UmbenennenOhneErsetzen(const std::string& alt, const std::string& neu) {
+    EAPruefpunkt("umbenennen-ohne-ersetzen");
+    if (::renameat2(AT_FDCWD, alt.c_str(), AT_FDCWD, neu.c_str(), RENAME_NOREPLACE) == 0) {
+        return;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        Fehler("umbenennen", alt + "' -> '" + neu, errno);
+    }
+    // A file system without that rename: a second name, which cannot replace either.
+    if (::link(alt.c_str(), neu.c_str()) != 0) {
+        Fehler("umbenennen", alt + "' -> '" + neu, errno);
+    }
+    ::unlink(alt.c_str());
 }
 
 void Verknuepfen(const std::string& alt, const std::string& neu) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,10 @@ bool DateiVorhanden(const std::string& name);
 
 // Renames `alt` to `neu`, replacing `neu` if it exists.
 void Umbenennen(const std::string& alt, const std::string& neu);
+// Renames `alt` to `neu` only when `neu` does not exist, in one step, so that a file created
+// there meanwhile is never replaced: EEAFehler with EEXIST then. Where the file system knows
+// no such rename, `neu` becomes a second name of the file and `alt` is removed.
+void UmbenennenOhneErsetzen(const std::string& alt, const std::string& neu);
 // Gives the file `alt` the further name `neu`, which must not exist.
 void Verknuepfen(const std::string& alt, const std::string& neu);
 // Has the system put the folder's entries on the device.
@@ -111,6 +116,9 @@ void EAEinspeisungBeenden();
 // EAAbbruchStatus, leaving the files as a crash there would. For child processes.
 void EAAbbruchEinspeisen(std::int64_t position);
 inline constexpr int EAAbbruchStatus = 86;
+// Like EAFehlerEinspeisen(0), but before the `position`-th operation acts, `eingriff` runs
+// once, for example to create a file at a chosen moment of a save.
+void EAEingriffEinspeisen(std::int64_t position, std::function<void()> eingriff);
 // Called by every counted operation of this layer before it acts.
 void EAPruefpunkt(const char* art);
 // The kind of each operation counted so far, in order ("anlegen", "schreiben", "leeren",

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -23,7 +27,10 @@ using TNamen = std::vector<std::string>;
 
 class DateiersatzTest : public ::testing::Test {
 protected:
-    void TearDown() override { plattform::EAEinspeisungBeenden(); }
+    void TearDown() override {
+        plattform::EAEinspeisungBeenden();
+        plattform::UeberbleibselalterSetzen(std::nullopt);
+    }
 
     // Writes `a` and `b` (one record each) to replace the two targets.
     void ZweiErsetzen(const std::string& zielA, const std::string& zielB, TSatz a, TSatz b) {
@@ -226,6 +233,82 @@ TEST_F(DateiersatzTest, NachholenFolgtNurEinemEigenenProtokoll) {
     DateiSchreiben(neuA, {1, 2});
     plattform::Nachholen(a);
     EXPECT_EQ(ordner.eintraege(), (TNamen{".a.0000000a.neu", "a"}));
+}
+
+} // namespace
+
+namespace {
+
+// What killed replacements left beside a target is removed only when it is exactly one of ours
+// for that target, unchanged long enough, and not the only name of an old file; and nothing
+// at all while a journal lies beside the last target.
+TEST_F(DateiersatzTest, UeberbleibselEntfernenNimmtNurEigeneAlteDateien) {
+    const std::string a = ordner.pfad("a.dat");
+    const std::string b = ordner.pfad("a.kls");
+    struct TFall {
+        const char* name;
+        bool entfernt; // when old enough
+    };
+    const TFall faelle[] = {
+        {".a.dat.0123abcd.neu", true},
+        {".a.kls.89abcdef.neu", true},
+        {".a.dat.00000001.ersatz-neu", true},
+        {".a.dat.0000000a.alt", true},  // a second name of a.dat (made below)
+        {".a.dat.0000000b.alt", false}, // an old file under its only name
+        {".a.dat.0123abc.neu", false},  // seven digits
+        {".a.dat.0123abcG.neu", false},
+        {".a.dat.0123ABCD.neu", false},
+        {".a.dat.0123abcd.neu2", false},
+        {"a.dat.0123abcd.neu", false},  // not hidden
+        {".b.dat.0123abcd.neu", false}, // another file's
+        {".a.dat.0123abcd.ersatz", false},
+        {".a.dat.ersatz.neu", false},
+    };
+    const auto anlegen = [&] {
+        for (const auto& name : ordner.eintraege()) {
+            std::filesystem::remove_all(ordner.pfad(name));
+        }
+        DateiSchreiben(a, {1});
+        DateiSchreiben(b, {2});
+        for (const TFall& f : faelle) {
+            if (std::string_view(f.name) == ".a.dat.0000000a.alt") {
+                ASSERT_EQ(::link(a.c_str(), ordner.pfad(f.name).c_str()), 0);
+            } else {
+                DateiSchreiben(ordner.pfad(f.name), {9});
+            }
+        }
+        // A link to elsewhere and a folder under names of ours are no files of ours.
+        ASSERT_EQ(::symlink(b.c_str(), ordner.pfad(".a.dat.0000000c.neu").c_str()), 0);
+        ASSERT_EQ(::mkdir(ordner.pfad(".a.kls.0000000d.neu").c_str(), 0700), 0);
+    };
+    const std::string ziele[] = {b, a};
+
+    // Just made: another process could still be at work on them.
+    anlegen();
+    const TNamen alle = ordner.eintraege();
+    plattform::UeberbleibselEntfernen(ziele);
+    EXPECT_EQ(ordner.eintraege(), alle);
+
+    plattform::UeberbleibselalterSetzen(std::chrono::seconds(0));
+    TNamen bleibt;
+    for (const auto& name : alle) {
+        const auto fall = std::find_if(std::begin(faelle), std::end(faelle),
+                                       [&](const TFall& f) { return name == f.name; });
+        if (fall == std::end(faelle) || !fall->entfernt) {
+            bleibt.push_back(name);
+        }
+    }
+    plattform::UeberbleibselEntfernen(ziele);
+    EXPECT_EQ(ordner.eintraege(), bleibt);
+    EXPECT_EQ(DateiLesen(a), TBytes{1});
+    EXPECT_EQ(DateiLesen(b), TBytes{2});
+
+    // With a journal beside the last target, whatever it is, everything stays for a look.
+    anlegen();
+    DateiSchreiben(ordner.pfad(".a.dat.ersatz"), {0});
+    const TNamen mitProtokoll = ordner.eintraege();
+    plattform::UeberbleibselEntfernen(ziele);
+    EXPECT_EQ(ordner.eintraege(), mitProtokoll);
 }
 
 } // namespace
