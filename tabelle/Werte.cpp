@@ -47,7 +47,7 @@ template <std::uint8_t K> void Text(TWert& wert, const plattform::TKurzString<K>
 
 // A masked field's text. What its mask admits needs no guard: the telephone's leading "+" is
 // one of its literals, and what follows holds only digits, blanks and "(", ")", so no function
-// and no reference (spreadsheet programs read it as text). Whatever else is stored there, which
+// and no reference (LibreOffice Calc reads it as text). Whatever else is stored there, which
 // the window never writes, is guarded like any text.
 template <std::uint8_t K>
 void Maskentext(TWert& wert, const plattform::TKurzString<K>& feld, std::u32string_view vorlage,
