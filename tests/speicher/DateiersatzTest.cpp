@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -309,6 +310,49 @@ TEST_F(DateiersatzTest, UeberbleibselEntfernenNimmtNurEigeneAlteDateien) {
     const TNamen mitProtokoll = ordner.eintraege();
     plattform::UeberbleibselEntfernen(ziele);
     EXPECT_EQ(ordner.eintraege(), mitProtokoll);
+}
+
+} // namespace
+
+namespace {
+
+// A rename that cannot replace: whatever stands under the new name (a file, a link, also one
+// to nothing, a folder) stays, and so does the file to be renamed.
+TEST_F(DateiersatzTest, UmbenennenOhneErsetzenErsetztNichts) {
+    const std::string neu = ordner.pfad(".x.12345678.neu");
+    const std::string ziel = ordner.pfad("x");
+    struct TFall {
+        const char* was;
+        void (*anlegen)(const std::string& ziel);
+    };
+    const TFall faelle[] = {
+        {"eine Datei", [](const std::string& z) { DateiSchreiben(z, {7}); }},
+        {"ein Link auf nichts",
+         [](const std::string& z) { ASSERT_EQ(::symlink("/nirgends/da", z.c_str()), 0); }},
+        {"ein Ordner", [](const std::string& z) { ASSERT_EQ(::mkdir(z.c_str(), 0700), 0); }},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        DateiSchreiben(neu, {1, 2});
+        fall.anlegen(ziel);
+        struct stat vorher {};
+        ASSERT_EQ(::lstat(ziel.c_str(), &vorher), 0);
+        try {
+            plattform::UmbenennenOhneErsetzen(neu, ziel);
+            ADD_FAILURE() << "ersetzt";
+        } catch (const EEAFehler& e) {
+            EXPECT_EQ(e.Fehlernummer(), EEXIST);
+        }
+        struct stat nachher {};
+        ASSERT_EQ(::lstat(ziel.c_str(), &nachher), 0);
+        EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+        EXPECT_EQ(DateiLesen(neu), (TBytes{1, 2}));
+        std::filesystem::remove_all(ziel);
+    }
+    // Where nothing stands, it renames.
+    plattform::UmbenennenOhneErsetzen(neu, ziel);
+    EXPECT_EQ(DateiLesen(ziel), (TBytes{1, 2}));
+    EXPECT_EQ(ordner.eintraege(), TNamen{"x"});
 }
 
 } // namespace
