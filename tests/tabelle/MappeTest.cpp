@@ -554,32 +554,13 @@ TEST_F(Mappe, OdsAusfuhrNachDemFormat) {
     const auto paar = tabelle::PaarLesen(quelle);
     ASSERT_TRUE(paar.has_value());
     const std::string ods = tabelle::OdsAusfuhr(*paar, "k.ods").Inhalt;
+    EXPECT_EQ(ods.substr(8, 2), std::string("\0\0", 2)); // stored
     EXPECT_EQ(ods.substr(26, 4), std::string("\x08\0\0\0", 4)); // name of 8, no extra field
     EXPECT_EQ(ods.substr(30, 54), "mimetypeapplication/vnd.oasis.opendocument.spreadsheet");
 
-    zip_error_t fehler;
-    zip_error_init(&fehler);
-    zip_source_t* quelleZip = zip_source_buffer_create(ods.data(), ods.size(), 0, &fehler);
-    zip_t* zip = zip_open_from_source(quelleZip, ZIP_RDONLY | ZIP_CHECKCONS, &fehler);
-    ASSERT_NE(zip, nullptr);
-    zip_stat_t st;
-    ASSERT_EQ(zip_stat_index(zip, 0, 0, &st), 0);
-    EXPECT_STREQ(st.name, "mimetype");
-    EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
-    const auto teil = [&](const char* name) {
-        zip_stat_t s;
-        EXPECT_EQ(zip_stat(zip, name, 0, &s), 0) << name;
-        std::string inhalt(static_cast<std::size_t>(s.size), '\0');
-        zip_file_t* datei = zip_fopen(zip, name, 0);
-        EXPECT_EQ(zip_fread(datei, inhalt.data(), inhalt.size()),
-                  static_cast<zip_int64_t>(inhalt.size()));
-        zip_fclose(datei);
-        return inhalt;
-    };
-    const std::string manifest = teil("META-INF/manifest.xml");
-    const std::string inhalt = teil("content.xml");
-    const std::string einstellungen = teil("settings.xml");
-    zip_discard(zip);
+    const std::string manifest = TeilLesen(ods, "META-INF/manifest.xml");
+    const std::string inhalt = TeilLesen(ods, "content.xml");
+    const std::string einstellungen = TeilLesen(ods, "settings.xml");
     EXPECT_NE(manifest.find("manifest:full-path=\"/\" manifest:version=\"1.3\" "
                             "manifest:media-type=\"application/vnd.oasis.opendocument."
                             "spreadsheet\""),

@@ -216,3 +216,29 @@ std::string OdsZeilen(const std::vector<std::vector<std::string>>& zeilen) {
     }
     return xml;
 }
+
+std::string TeilLesen(const std::string& archiv, const std::string& name) {
+    zip_error_t fehler;
+    zip_error_init(&fehler);
+    zip_source_t* quelle = zip_source_buffer_create(archiv.data(), archiv.size(), 0, &fehler);
+    zip_t* zip = zip_open_from_source(quelle, ZIP_RDONLY, &fehler);
+    if (zip == nullptr) {
+        zip_source_free(quelle);
+        return {};
+    }
+    std::string inhalt;
+    zip_stat_t st;
+    if (zip_stat(zip, name.c_str(), 0, &st) == 0) {
+        inhalt.resize(static_cast<std::size_t>(st.size));
+        zip_file_t* datei = zip_fopen(zip, name.c_str(), 0);
+        if (datei == nullptr ||
+            zip_fread(datei, inhalt.data(), inhalt.size()) != static_cast<zip_int64_t>(st.size)) {
+            inhalt.clear();
+        }
+        if (datei != nullptr) {
+            zip_fclose(datei);
+        }
+    }
+    zip_discard(zip);
+    return inhalt;
+}

@@ -34,3 +34,6 @@ std::string OdsBauen(const std::vector<std::pair<std::string, std::string>>& tab
 // them: typed cells, dates as date cells (xlsx: style 1).
 std::string XlsxZeilen(const std::vector<std::vector<std::string>>& zeilen, std::size_t erste = 1);
 std::string OdsZeilen(const std::vector<std::vector<std::string>>& zeilen);
+
+// The part `name` of an archive, or empty when it has none.
+std::string TeilLesen(const std::string& archiv, const std::string& name);
