@@ -235,10 +235,14 @@ private:
         TBlattBauer bauer(Gelesen.back(), wiederholt_);
         bauer.Wiederholung(zellen_.size() *
                            std::min(zeilenWiederholung_ - 1, BlattZeilenHoechstens));
-        for (std::size_t k = 0; k < zeilenWiederholung_; ++k) {
+        for (std::size_t k = 1; k < zeilenWiederholung_; ++k) {
             for (const TOdsZelle& zelle : zellen_) {
-                bauer.Zelle(zeile + k, zelle.Spalte, zelle.Text);
+                bauer.Zelle(zeile + k - 1, zelle.Spalte, zelle.Text);
             }
+        }
+        // The last copy takes the texts themselves.
+        for (TOdsZelle& zelle : zellen_) {
+            bauer.Zelle(zeile + zeilenWiederholung_ - 1, zelle.Spalte, std::move(zelle.Text));
         }
     }
 

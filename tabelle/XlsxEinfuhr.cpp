@@ -392,12 +392,13 @@ public:
 
 private:
     std::string Zelltext() {
-        const std::string bezug =
-            "im Blatt '" + name_ + "' ist die Zelle " + Zellname(zeile_, spalte_) + " ";
+        const auto bezug = [this] {
+            return "im Blatt '" + name_ + "' ist die Zelle " + Zellname(zeile_, spalte_) + " ";
+        };
         if (typ_ == "s") {
             const long index = Ganzzahl(wert_.c_str(), -1);
             if (index < 0 || static_cast<std::size_t>(index) >= texte_.size()) {
-                throw EMappenfehler(Unlesbar + bezug +
+                throw EMappenfehler(Unlesbar + bezug() +
                                     "ein Verweis auf einen Text, den es "
                                     "nicht gibt");
             }
@@ -414,7 +415,7 @@ private:
             return wert_.ends_with("T00:00:00") ? wert_.substr(0, wert_.size() - 9) : wert_;
         }
         if (typ_ != "n") {
-            throw EMappenfehler(Unlesbar + bezug + "von der unbekannten Art '" + typ_ + "'");
+            throw EMappenfehler(Unlesbar + bezug() + "von der unbekannten Art '" + typ_ + "'");
         }
         if (wert_.empty()) {
             return {};
@@ -423,7 +424,7 @@ private:
         const auto [ende, fehler] =
             std::from_chars(wert_.data(), wert_.data() + wert_.size(), zahl);
         if (fehler != std::errc() || ende != wert_.data() + wert_.size()) {
-            throw EMappenfehler(Unlesbar + bezug + "keine Zahl: '" + wert_ + "'");
+            throw EMappenfehler(Unlesbar + bezug() + "keine Zahl: '" + wert_ + "'");
         }
         if (stil_ < datumsFormat_.size() && datumsFormat_[stil_]) {
             return Datumszahl(zahl);
