@@ -31,7 +31,6 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,19 +114,32 @@ tabelle::TEinlesung Importieren(const std::vector<tabelle::TEingabedatei>& datei
                                    AktuellesJahr);
 }
 
-// The child: "--speicher ZIEL DATEI [DATEI]" reads the files, imports them once and saves.
+// The child: "--speicher ZIEL SPITZE DATEI [DATEI]" reads the files, imports them once, saves,
+// and writes its peak resident size in KiB (VmHWM) to SPITZE. Its own: the rusage of a child
+// would count the pages it shared with the benchmark before exec.
 int SpeicherLauf(int argc, char** argv) {
     std::vector<tabelle::TEingabedatei> dateien;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 4; i < argc; ++i) {
         dateien.push_back({argv[i], tabelle::DateiLesen(argv[i])});
     }
     const auto einlesung = Importieren(dateien);
-    return einlesung.Probleme.empty() && tabelle::PaarSpeichern(einlesung, argv[2]) ? 0 : 1;
+    if (!einlesung.Probleme.empty() || !tabelle::PaarSpeichern(einlesung, argv[2])) {
+        return 1;
+    }
+    const std::string status = tabelle::DateiLesen("/proc/self/status");
+    const auto stelle = status.find("VmHWM:");
+    if (stelle == std::string::npos) {
+        return 1;
+    }
+    const std::string zeile = status.substr(stelle + 6, status.find('\n', stelle) - stelle - 6);
+    tabelle::DateienErsetzen(std::vector<tabelle::TAusgabe>{{argv[3], zeile}});
+    return 0;
 }
 
 // The peak resident size in KiB of a fresh process that imports the files.
-long SpitzeKiB(const std::string& ziel, const std::vector<std::string>& dateien) {
-    std::vector<std::string> argumente = {"tabelle_leistung", "--speicher", ziel};
+long SpitzeKiB(const std::string& ordner, const std::vector<std::string>& dateien) {
+    std::vector<std::string> argumente = {"tabelle_leistung", "--speicher",
+                                          ordner + "/speicher.dat", ordner + "/spitze.txt"};
     argumente.insert(argumente.end(), dateien.begin(), dateien.end());
     std::vector<char*> zeiger;
     for (std::string& a : argumente) {
@@ -140,13 +152,12 @@ long SpitzeKiB(const std::string& ziel, const std::vector<std::string>& dateien)
         ::_exit(127);
     }
     int status = 0;
-    struct rusage verbrauch {};
-    if (kind < 0 || ::wait4(kind, &status, 0, &verbrauch) != kind || !WIFEXITED(status) ||
+    if (kind < 0 || ::waitpid(kind, &status, 0) != kind || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "Import in einem eigenen Prozeß fehlgeschlagen\n");
         std::exit(1);
     }
-    return verbrauch.ru_maxrss;
+    return std::atol(tabelle::DateiLesen(ordner + "/spitze.txt").c_str());
 }
 
 } // namespace
@@ -155,7 +166,7 @@ int main(int argc, char** argv) {
     plattform::MeldungsanzeigeBinden([](plattform::TMeldungsart, std::string_view text) {
         std::fprintf(stderr, "Meldung: %.*s\n", static_cast<int>(text.size()), text.data());
     });
-    if (argc > 3 && std::string_view(argv[1]) == "--speicher") {
+    if (argc > 4 && std::string_view(argv[1]) == "--speicher") {
         return SpeicherLauf(argc, argv);
     }
     const int personen = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -232,7 +243,7 @@ int main(int argc, char** argv) {
     tabelle::DateienErsetzen(
         std::vector<tabelle::TAusgabe>{{csvDateien[0], scheiben.front().personen.Inhalt},
                                        {csvDateien[1], scheiben.front().klausuren.Inhalt}});
-    const long csvSpitze = SpitzeKiB(ordner + "/speicher.dat", csvDateien);
+    const long csvSpitze = SpitzeKiB(ordner, csvDateien);
     for (const char* endung : {"xlsx", "ods"}) {
         const std::string mappe = ordner + "/klein." + endung;
         {
@@ -250,7 +261,7 @@ int main(int argc, char** argv) {
             Wiederholungen, [] {}, [&] { importieren({datei}); });
         const std::string name = std::string("import_10000_") + endung + "_gegen_csv";
         Ausgeben(name.c_str(), zeit, importKlein, "<= 3");
-        const long spitze = SpitzeKiB(ordner + "/speicher.dat", {mappe});
+        const long spitze = SpitzeKiB(ordner, {mappe});
         const std::string speicher =
             std::string("spitze_rss_import_10000_") + endung + "_gegen_csv";
         Ausgeben(speicher.c_str(), static_cast<double>(spitze), static_cast<double>(csvSpitze),

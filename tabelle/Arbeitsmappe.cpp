@@ -187,7 +187,10 @@ void TBlattBauer::Zelle(std::size_t zeile, std::size_t spalte, std::string text)
                             " Spalten eines Blattes");
     }
     if (blatt_.Zeilen.empty() || blatt_.Zeilen.back().Zeile < zeile) {
+        // Rows of a table are mostly alike: room for as many cells as the row before.
+        const std::size_t vorher = blatt_.Zeilen.empty() ? 0 : blatt_.Zeilen.back().Felder.size();
         blatt_.Zeilen.push_back({zeile, {}});
+        blatt_.Zeilen.back().Felder.reserve(vorher);
     }
     TCsvZeile& reihe = blatt_.Zeilen.back();
     if (reihe.Zeile != zeile || spalte < reihe.Felder.size()) {

@@ -99,14 +99,35 @@ public:
         } else if (tabellen_ > 0 &&
                    (Ist(name, Table, "table-cell") || Ist(name, Table, "covered-table-cell"))) {
             inZelle_ = true;
-            zellenWiederholung_ = Anzahl(Attr(attribute, Table, "number-columns-repeated"));
-            const char* art = Attr(attribute, Office, "value-type");
+            // One pass over the attributes: a cell has several, and there are many cells.
+            const char* wiederholung = nullptr;
+            const char* art = nullptr;
+            const char* zahl = nullptr;
+            const char* datum = nullptr;
+            const char* textwert = nullptr;
+            for (const char** a = attribute; *a != nullptr; a += 2) {
+                const std::string_view n(a[0]);
+                if (Ist(n, Table, "number-columns-repeated")) {
+                    wiederholung = a[1];
+                } else if (n.starts_with(Office)) {
+                    const std::string_view lokal = n.substr(Office.size());
+                    if (lokal == "value-type") {
+                        art = a[1];
+                    } else if (lokal == "value") {
+                        zahl = a[1];
+                    } else if (lokal == "date-value") {
+                        datum = a[1];
+                    } else if (lokal == "string-value") {
+                        textwert = a[1];
+                    }
+                }
+            }
+            zellenWiederholung_ = Anzahl(wiederholung);
             art_ = art == nullptr ? "" : art;
-            const char* wert = Attr(attribute, Office, art_ == "date" ? "date-value" : "value");
-            const char* textwert = Attr(attribute, Office, "string-value");
+            const char* wert = art_ == "date" ? datum : zahl;
             wert_ = wert != nullptr ? wert : "";
-            text_ = art_ == "string" && textwert != nullptr ? textwert : "";
             textAusAttribut_ = art_ == "string" && textwert != nullptr;
+            text_ = textAusAttribut_ ? textwert : "";
             absaetze_ = 0;
             inAbsatz_ = 0;
         }
@@ -221,9 +242,10 @@ private:
         }
         TBlattBauer bauer(Gelesen.back(), wiederholt_);
         bauer.Wiederholung(zellenWiederholung_ - 1);
-        for (std::size_t k = 0; k < zellenWiederholung_; ++k) {
-            zellen_.push_back({spalte + k, inhalt});
+        for (std::size_t k = 1; k < zellenWiederholung_; ++k) {
+            zellen_.push_back({spalte + k - 1, inhalt});
         }
+        zellen_.push_back({spalte + zellenWiederholung_ - 1, std::move(inhalt)});
     }
 
     void ZeileEnde() {

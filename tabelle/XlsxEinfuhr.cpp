@@ -345,7 +345,28 @@ public:
         } else if (lokal == "c") {
             inZelle_ = true;
             wert_.clear();
-            const char* bezug = Attribut(attribute, "r");
+            const char* bezug = nullptr;
+            const char* typ = nullptr;
+            const char* stil = nullptr;
+            // One pass over the attributes; the cell's own are single letters.
+            for (const char** a = attribute; *a != nullptr; a += 2) {
+                if (a[0][0] == '\0' || a[0][1] != '\0') {
+                    continue;
+                }
+                switch (a[0][0]) {
+                case 'r':
+                    bezug = a[1];
+                    break;
+                case 't':
+                    typ = a[1];
+                    break;
+                case 's':
+                    stil = a[1];
+                    break;
+                default:
+                    break;
+                }
+            }
             std::size_t z = zeile_;
             if (bezug == nullptr) {
                 spalte_ = naechsteSpalte_;
@@ -355,9 +376,8 @@ public:
                                     "'");
             }
             naechsteSpalte_ = spalte_ + 1;
-            const char* typ = Attribut(attribute, "t");
             typ_ = typ == nullptr ? "n" : typ;
-            stil_ = static_cast<std::size_t>(std::max(0L, Ganzzahl(Attribut(attribute, "s"), 0)));
+            stil_ = static_cast<std::size_t>(std::max(0L, Ganzzahl(stil, 0)));
         } else if (inZelle_ && lokal == "v") {
             inWert_ = true;
         } else if (inZelle_ && lokal == "is") {
