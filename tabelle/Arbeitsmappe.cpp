@@ -192,6 +192,11 @@ void TBlattBauer::Zelle(std::size_t zeile, std::size_t spalte, std::string text)
         blatt_.Zeilen.push_back({zeile, {}});
         blatt_.Zeilen.back().Felder.reserve(vorher);
     }
+    if (++zaehler_.Zellen > MappeZellenHoechstens) {
+        throw EMappenfehler(Unlesbar + "ihre Blätter haben mehr als " +
+                            Anzahl(MappeZellenHoechstens) +
+                            " Zellen mit Text, mehr als eine Mappe des Imports haben kann");
+    }
     TCsvZeile& reihe = blatt_.Zeilen.back();
     if (reihe.Zeile != zeile || spalte < reihe.Felder.size()) {
         throw EMappenfehler(Unlesbar + "im Blatt '" + blatt_.Name + "' steht die Zelle " +
@@ -202,8 +207,8 @@ void TBlattBauer::Zelle(std::size_t zeile, std::size_t spalte, std::string text)
 }
 
 void TBlattBauer::Wiederholung(std::size_t zellen) {
-    wiederholt_ += zellen;
-    if (wiederholt_ > MappeWiederholteZellenHoechstens) {
+    zaehler_.Wiederholt += zellen;
+    if (zaehler_.Wiederholt > MappeWiederholteZellenHoechstens) {
         throw EMappenfehler(Unlesbar + "sie wiederholt gespeicherte Zellen mehr als " +
                             Anzahl(MappeWiederholteZellenHoechstens) + "mal");
     }

@@ -34,6 +34,17 @@ inline constexpr std::size_t BlattZeilenHoechstens = 1048576;
 inline constexpr std::size_t BlattSpaltenHoechstens = 16384;
 // Cells a workbook may make by repeating one that is stored once (ODS repeats rows and cells).
 inline constexpr std::size_t MappeWiederholteZellenHoechstens = 1 << 20;
+// Cells with text a workbook may hold in the sheets read, and texts in its shared strings: a
+// workbook the import takes has at most 1,048,575 exam rows of 6 cells and 10,001 rows of
+// persons. Bounds the memory a small archive of large parts can ask for.
+inline constexpr std::size_t MappeZellenHoechstens = 1 << 23;
+inline constexpr std::size_t MappeTexteHoechstens = 1 << 22;
+
+// What all sheets of one workbook have used of the limits above.
+struct TZellzaehler {
+    std::size_t Wiederholt = 0;
+    std::size_t Zellen = 0;
+};
 
 // A sheet as read: only rows that hold a cell with text; Zeile is the row's number in the
 // sheet, Felder its cells' texts from column A on, up to the last one with text.
@@ -67,9 +78,9 @@ TMappenblaetter BlaetterWaehlen(std::vector<TBlatt> gelesen, const std::vector<s
 // Collects one sheet's cells in order; refuses what lies outside a sheet or goes back.
 class TBlattBauer {
 public:
-    TBlattBauer(TBlatt& blatt, std::size_t& wiederholt)
+    TBlattBauer(TBlatt& blatt, TZellzaehler& zaehler)
         : blatt_(blatt)
-        , wiederholt_(wiederholt) {}
+        , zaehler_(zaehler) {}
     // Row from 1, column from 0; an empty text is left out.
     void Zelle(std::size_t zeile, std::size_t spalte, std::string text);
     // Counts cells made by repeating a stored one against the limit.
@@ -77,7 +88,7 @@ public:
 
 private:
     TBlatt& blatt_;
-    std::size_t& wiederholt_;
+    TZellzaehler& zaehler_;
 };
 
 // The callbacks of a streamed part. Names are "namespace|local" (the namespace URI, then the

@@ -240,7 +240,7 @@ private:
         if (inhalt.empty()) {
             return;
         }
-        TBlattBauer bauer(Gelesen.back(), wiederholt_);
+        TBlattBauer bauer(Gelesen.back(), zaehler_);
         bauer.Wiederholung(zellenWiederholung_ - 1);
         for (std::size_t k = 1; k < zellenWiederholung_; ++k) {
             zellen_.push_back({spalte + k - 1, inhalt});
@@ -254,7 +254,7 @@ private:
         if (!gebraucht_ || zellen_.empty()) {
             return;
         }
-        TBlattBauer bauer(Gelesen.back(), wiederholt_);
+        TBlattBauer bauer(Gelesen.back(), zaehler_);
         bauer.Wiederholung(zellen_.size() *
                            std::min(zeilenWiederholung_ - 1, BlattZeilenHoechstens));
         for (std::size_t k = 1; k < zeilenWiederholung_; ++k) {
@@ -268,7 +268,7 @@ private:
         }
     }
 
-    std::size_t wiederholt_ = 0;
+    TZellzaehler zaehler_;
     int tabellen_ = 0;
     bool gebraucht_ = false;
     std::size_t zeile_ = 1;

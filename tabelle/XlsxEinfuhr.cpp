@@ -295,6 +295,11 @@ public:
         const std::string_view lokal = Lokal(name);
         if (lokal == "si") {
             inEintrag_ = false;
+            if (Texte.size() == MappeTexteHoechstens) {
+                throw EMappenfehler(
+                    Unlesbar + "sie hat mehr als " + std::to_string(MappeTexteHoechstens) +
+                    " gemeinsame Texte, mehr als eine Mappe des Imports haben kann");
+            }
             Texte.push_back(sammler_.Abgeben());
         } else if (inEintrag_) {
             sammler_.Ende(lokal);
@@ -327,9 +332,9 @@ bool BezugLesen(std::string_view bezug, std::size_t& zeile, std::size_t& spalte)
 
 class TBlattleser : public TXmlLeser {
 public:
-    TBlattleser(TBlatt& blatt, std::size_t& wiederholt, const std::vector<std::string>& texte,
+    TBlattleser(TBlatt& blatt, TZellzaehler& zaehler, const std::vector<std::string>& texte,
                 const std::vector<bool>& datumsFormat, bool system1904)
-        : bauer_(blatt, wiederholt)
+        : bauer_(blatt, zaehler)
         , name_(blatt.Name)
         , texte_(texte)
         , datumsFormat_(datumsFormat)
@@ -542,7 +547,7 @@ TMappenblaetter XlsxLesen(std::string_view bytes) {
 
     std::vector<std::string> alle;
     std::vector<TBlatt> gelesen;
-    std::size_t wiederholt = 0;
+    TZellzaehler zaehler;
     for (const TBlattverweis& verweis : mappe.Blaetter) {
         alle.push_back(verweis.Name);
         if (!BlattGebraucht(verweis.Name, alle.size() == 1)) {
@@ -553,7 +558,7 @@ TMappenblaetter XlsxLesen(std::string_view bytes) {
             throw EMappenfehler(Unlesbar + "zum Blatt '" + verweis.Name + "' fehlt sein Teil");
         }
         gelesen.push_back({verweis.Name, {}});
-        TBlattleser leser(gelesen.back(), wiederholt, texte.Texte, stile.DatumsFormat,
+        TBlattleser leser(gelesen.back(), zaehler, texte.Texte, stile.DatumsFormat,
                           mappe.System1904);
         archiv.Lesen(b->second.Ziel, leser);
     }

@@ -478,6 +478,10 @@ TEST_F(Mappe, KaputteArchiveWerdenZurueckgewiesen) {
     }
     const std::string lachen = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"ha\">"
                                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><l>&b;</l>";
+    std::string vieleTexte;
+    for (std::size_t i = 0; i <= tabelle::MappeTexteHoechstens; ++i) {
+        vieleTexte += "<si/>";
+    }
     struct Fall {
         const char* was;
         std::string name;
@@ -488,6 +492,15 @@ TEST_F(Mappe, KaputteArchiveWerdenZurueckgewiesen) {
         {"ZIP-Bombe", "kurs.xlsx",
          XlsxBauen({{"Personen", XlsxZeilen(BasisPersonen) + std::string(64 << 20, ' ')}}),
          "wird zurückgewiesen: der Teil xl/worksheets/sheet1.xml entpackt sich auf mehr als "},
+        {"Wiederholungsbombe", "kurs.ods",
+         OdsBauen({{"Personen", "<table:table-row table:number-rows-repeated=\"600000\">" +
+                                    OdsZeilen({{"#1", "A"}}).substr(17)}}),
+         "läßt sich nicht lesen: sie wiederholt gespeicherte Zellen mehr als 1048576mal"},
+        {"zu viele gemeinsame Texte", "kurs.xlsx",
+         XlsxBauen({{"Personen", XlsxZeilen(BasisPersonen)}}, vieleTexte, false, {},
+                   "<xf numFmtId=\"0\"/>", false),
+         "läßt sich nicht lesen: sie hat mehr als 4194304 gemeinsame Texte, mehr als eine Mappe "
+         "des Imports haben kann"},
         {"zu viele Einträge", "kurs.ods", ZipBauen(viele, false),
          "hat mehr als 10000 Einträge, so viele hat keine Arbeitsmappe"},
         {"abgeschnitten", "kurs.xlsx", gut.substr(0, gut.size() / 2),
@@ -554,7 +567,7 @@ TEST_F(Mappe, OdsAusfuhrNachDemFormat) {
     const auto paar = tabelle::PaarLesen(quelle);
     ASSERT_TRUE(paar.has_value());
     const std::string ods = tabelle::OdsAusfuhr(*paar, "k.ods").Inhalt;
-    EXPECT_EQ(ods.substr(8, 2), std::string("\0\0", 2)); // stored
+    EXPECT_EQ(ods.substr(8, 2), std::string("\0\0", 2));        // stored
     EXPECT_EQ(ods.substr(26, 4), std::string("\x08\0\0\0", 4)); // name of 8, no extra field
     EXPECT_EQ(ods.substr(30, 54), "mimetypeapplication/vnd.oasis.opendocument.spreadsheet");
 

@@ -85,7 +85,7 @@ std::string ZipBauen(const TTeile& teile, bool gepackt) {
 
 std::string XlsxBauen(const std::vector<TXlsxBlatt>& blaetter, const std::string& texte,
                       bool system1904, const std::string& zahlformate,
-                      const std::string& zellformate) {
+                      const std::string& zellformate, bool gepackt) {
     const std::string haupt = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string bez = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     std::string mappe =
@@ -127,7 +127,7 @@ std::string XlsxBauen(const std::vector<TXlsxBlatt>& blaetter, const std::string
                                         zellformate + "</cellXfs></styleSheet>"},
                   {"xl/sharedStrings.xml",
                    "<?xml version=\"1.0\"?><sst xmlns=\"" + haupt + "\">" + texte + "</sst>"}});
-    return ZipBauen(teile);
+    return ZipBauen(teile, gepackt);
 }
 
 std::string OdsBauen(const std::vector<std::pair<std::string, std::string>>& tabellen) {

@@ -22,10 +22,11 @@ struct TXlsxBlatt {
 
 // An .xlsx with these sheets; `texte` the <si> elements of the shared strings, `zahlformate`
 // the <numFmt> elements, `zellformate` the <xf> elements of cellXfs (style 0 first). Style 1 of
-// the default formats is the built-in date format 14.
+// the default formats is the built-in date format 14. Parts deflated unless `gepackt` is false.
 std::string XlsxBauen(const std::vector<TXlsxBlatt>& blaetter, const std::string& texte = {},
                       bool system1904 = false, const std::string& zahlformate = {},
-                      const std::string& zellformate = "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>");
+                      const std::string& zellformate = "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>",
+                      bool gepackt = true);
 
 // An .ods with these tables (name, the rows' XML); the namespaces office, table, text.
 std::string OdsBauen(const std::vector<std::pair<std::string, std::string>>& tabellen);
