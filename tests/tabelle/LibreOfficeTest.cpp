@@ -53,9 +53,14 @@ TEST_F(LibreOffice, SpeichertDenExportAlsXlsxUndOdsUndErKommtByteGleichZurueck) 
         EXPECT_EQ(Lesen(ordner.pfad("wieder.dat")), Lesen(quelle));
         EXPECT_EQ(Lesen(ordner.pfad("wieder.kls")), Lesen(ordner.pfad("kurs.kls")));
     }
-    // LibreOffice took the .ods's autofilter. (A headless conversion has no view, so it keeps no
-    // frozen rows from either format; those are checked in the parts themselves.)
+    // LibreOffice took the .ods's autofilter, its bold header and its date format. (A headless
+    // conversion has no view, so it keeps no frozen rows from either format; those are checked in
+    // the parts themselves.)
     const std::string blatt =
         TeilLesen(Lesen(ordner.pfad("lo-xlsx/aus-ods.xlsx")), "xl/worksheets/sheet1.xml");
     EXPECT_NE(blatt.find("<autoFilter ref=\"A1:K61\""), std::string::npos) << blatt.substr(0, 2000);
+    const std::string stile =
+        TeilLesen(Lesen(ordner.pfad("lo-xlsx/aus-ods.xlsx")), "xl/styles.xml");
+    EXPECT_NE(stile.find("<b val=\"true\"/>"), std::string::npos) << stile;
+    EXPECT_NE(stile.find("formatCode=\"dd\\.mm\\.yyyy\""), std::string::npos) << stile;
 }
