@@ -166,6 +166,13 @@ struct TBekanntePerson {
 };
 
 std::optional<TCsvTabelle> TabelleLesen(const TEingabedatei& datei, TPruefer& pruefer) {
+    if (datei.Inhalt.starts_with("PK\x03\x04")) {
+        // The user saved a workbook under a CSV name, or named it so.
+        pruefer.Melden(1, 0,
+                       "ist ein ZIP-Archiv, wohl eine Arbeitsmappe; unter einem Namen auf .xlsx "
+                       "oder .ods wird sie als Arbeitsmappe gelesen");
+        return std::nullopt;
+    }
     auto gelesen = CsvLesen(datei.Inhalt);
     if (const auto* fehler = std::get_if<TCsvFehler>(&gelesen)) {
         pruefer.Melden(fehler->Zeile, fehler->Spalte, fehler->Text);

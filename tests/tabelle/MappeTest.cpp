@@ -637,6 +637,14 @@ TEST_F(Mappe, ProgrammHinausUndHerein) {
         EXPECT_EQ(Lesen(Pfad("wieder.dat")), Lesen(Pfad("kurs.dat")));
         EXPECT_EQ(Lesen(Pfad("wieder.kls")), Lesen(Pfad("kurs.kls")));
     }
+    // A workbook under a CSV name is not read as text.
+    Schreiben(Pfad("kurs-personen.csv"), Lesen(Pfad("kurs.xlsx")));
+    const TLauf csv = Aufrufen(ordner.pfad(), {"import", "kurs-personen.csv", "-o", "neu.dat"});
+    EXPECT_EQ(csv.rueckgabe, 1);
+    EXPECT_EQ(csv.fehler, "kurs-personen.csv:1: ist ein ZIP-Archiv, wohl eine Arbeitsmappe; unter "
+                          "einem Namen auf .xlsx oder .ods wird sie als Arbeitsmappe gelesen\n"
+                          "1 Problem; nichts geschrieben\n");
+
     TZeilen personen = BasisPersonen;
     personen[2][4] = "#50667";
     Schreiben(Pfad("falsch.xlsx"), MappeBauen(TFormat::Xlsx, personen, BasisKlausuren));
