@@ -38,10 +38,9 @@ std::string_view OhneRandLeerzeichen(std::string_view text) {
 
 class TPruefer {
 public:
-    TPruefer(const std::string& datei, std::vector<TProblem>& probleme,
-             const std::string& blatt = {})
+    TPruefer(const std::string& datei, std::vector<TProblem>& probleme, std::string blatt = {})
         : datei_(datei)
-        , blatt_(blatt)
+        , blatt_(std::move(blatt))
         , probleme_(probleme) {}
 
     void Melden(std::size_t zeile, std::size_t spalte, std::string text) {
@@ -103,7 +102,7 @@ public:
 
 private:
     const std::string& datei_;
-    const std::string& blatt_;
+    const std::string blatt_; // empty for a CSV file
     std::vector<TProblem>& probleme_;
 };
 
