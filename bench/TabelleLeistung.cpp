@@ -7,12 +7,15 @@
 // workbook, against loading plus saving that pair. Import: numbers are unique and of four
 // digits, so a pair the import accepts holds at most 10,000 persons; the same number of persons
 // is imported as pairs of 10,000 (read, checked, saved), against loading plus saving the large
-// pair, and one pair of 10,000 against loading plus saving itself.
+// pair, and one pair of 10,000 against loading plus saving itself. The pair of 10,000 is also
+// imported from its export as .xlsx and as .ods, against its import from CSV, and each of the
+// three imports runs once more in a fresh process whose peak resident size is compared.
 // Not a test: the figures depend on the machine. Run it on an otherwise idle machine.
 
 #include "Ausfuhr.h"
 #include "Dateien.h"
 #include "Einlesen.h"
+#include "Mappenimport.h"
 #include "Paarlesen.h"
 #include "Sammlung.h"
 #include "UKlausur.h"
@@ -28,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -103,12 +107,68 @@ std::vector<tabelle::TAusgabe> Export(const std::string& paar, const std::string
     return ausgaben;
 }
 
+tabelle::TEinlesung Importieren(const std::vector<tabelle::TEingabedatei>& dateien) {
+    return tabelle::IstMappe(dateien.front().Name)
+               ? tabelle::MappeEinlesen(dateien.front(), AktuellesJahr)
+               : tabelle::Einlesen(dateien.front(), dateien.size() > 1 ? &dateien.back() : nullptr,
+                                   AktuellesJahr);
+}
+
+// The child: "--speicher ZIEL SPITZE DATEI [DATEI]" reads the files, imports them once, saves,
+// and writes its peak resident size in KiB (VmHWM) to SPITZE. Its own: the rusage of a child
+// would count the pages it shared with the benchmark before exec.
+int SpeicherLauf(int argc, char** argv) {
+    std::vector<tabelle::TEingabedatei> dateien;
+    for (int i = 4; i < argc; ++i) {
+        dateien.push_back({argv[i], tabelle::DateiLesen(argv[i])});
+    }
+    const auto einlesung = Importieren(dateien);
+    if (!einlesung.Probleme.empty() || !tabelle::PaarSpeichern(einlesung, argv[2])) {
+        return 1;
+    }
+    const std::string status = tabelle::DateiLesen("/proc/self/status");
+    const auto stelle = status.find("VmHWM:");
+    if (stelle == std::string::npos) {
+        return 1;
+    }
+    const std::string zeile = status.substr(stelle + 6, status.find('\n', stelle) - stelle - 6);
+    tabelle::DateienErsetzen(std::vector<tabelle::TAusgabe>{{argv[3], zeile}});
+    return 0;
+}
+
+// The peak resident size in KiB of a fresh process that imports the files.
+long SpitzeKiB(const std::string& ordner, const std::vector<std::string>& dateien) {
+    std::vector<std::string> argumente = {"tabelle_leistung", "--speicher",
+                                          ordner + "/speicher.dat", ordner + "/spitze.txt"};
+    argumente.insert(argumente.end(), dateien.begin(), dateien.end());
+    std::vector<char*> zeiger;
+    for (std::string& a : argumente) {
+        zeiger.push_back(a.data());
+    }
+    zeiger.push_back(nullptr);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::execv("/proc/self/exe", zeiger.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (kind < 0 || ::waitpid(kind, &status, 0) != kind || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "Import in einem eigenen Prozeß fehlgeschlagen\n");
+        std::exit(1);
+    }
+    return std::atol(tabelle::DateiLesen(ordner + "/spitze.txt").c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     plattform::MeldungsanzeigeBinden([](plattform::TMeldungsart, std::string_view text) {
         std::fprintf(stderr, "Meldung: %.*s\n", static_cast<int>(text.size()), text.data());
     });
+    if (argc > 4 && std::string_view(argv[1]) == "--speicher") {
+        return SpeicherLauf(argc, argv);
+    }
     const int personen = argc > 1 ? std::atoi(argv[1]) : 100000;
     std::string ordner;
     if (argc > 2 && argv[2][0] != '\0') {
@@ -148,9 +208,8 @@ int main(int argc, char** argv) {
         const auto kleinCsv = Export(klein, ordner + "/klein.csv", true);
         scheiben.push_back({{"p.csv", kleinCsv[0].Inhalt}, {"k.csv", kleinCsv[1].Inhalt}});
     }
-    const auto importieren = [&](const TScheibe& scheibe) {
-        const auto einlesung =
-            tabelle::Einlesen(scheibe.personen, &scheibe.klausuren, AktuellesJahr);
+    const auto importieren = [&](const std::vector<tabelle::TEingabedatei>& dateien) {
+        const auto einlesung = Importieren(dateien);
         if (!einlesung.Probleme.empty() ||
             !tabelle::PaarSpeichern(einlesung, ordner + "/import.dat")) {
             std::fprintf(stderr, "%s\n",
@@ -164,14 +223,50 @@ int main(int argc, char** argv) {
         Wiederholungen, [] {},
         [&] {
             for (const TScheibe& scheibe : scheiben) {
-                importieren(scheibe);
+                importieren({scheibe.personen, scheibe.klausuren});
             }
         });
     Ausgeben("import_alle_in_paaren_zu_10000_gegen_laden_speichern", importGross, grossBasis,
              "none set");
     const double importKlein = Messen(
-        Wiederholungen, [] {}, [&] { importieren(scheiben.front()); });
+        Wiederholungen, [] {},
+        [&] {
+            importieren({scheiben.front().personen, scheiben.front().klausuren});
+        });
     Ausgeben("import_10000_gegen_laden_speichern", importKlein, kleinBasis, "none set");
+
+    // The same pair from workbooks, against its import from CSV: time, and peak memory in a
+    // process of its own.
+    const std::string klein = ordner + "/klein0.dat";
+    const std::vector<std::string> csvDateien = {ordner + "/klein0-personen.csv",
+                                                 ordner + "/klein0-klausuren.csv"};
+    tabelle::DateienErsetzen(
+        std::vector<tabelle::TAusgabe>{{csvDateien[0], scheiben.front().personen.Inhalt},
+                                       {csvDateien[1], scheiben.front().klausuren.Inhalt}});
+    const long csvSpitze = SpitzeKiB(ordner, csvDateien);
+    for (const char* endung : {"xlsx", "ods"}) {
+        const std::string mappe = ordner + "/klein." + endung;
+        {
+            const auto gelesen = tabelle::PaarLesen(klein);
+            if (!gelesen) {
+                std::exit(1);
+            }
+            const std::vector<tabelle::TAusgabe> ausgaben = {
+                endung == std::string_view("xlsx") ? tabelle::XlsxAusfuhr(*gelesen, mappe)
+                                                   : tabelle::OdsAusfuhr(*gelesen, mappe)};
+            tabelle::DateienErsetzen(ausgaben);
+        }
+        const tabelle::TEingabedatei datei{mappe, tabelle::DateiLesen(mappe)};
+        const double zeit = Messen(
+            Wiederholungen, [] {}, [&] { importieren({datei}); });
+        const std::string name = std::string("import_10000_") + endung + "_gegen_csv";
+        Ausgeben(name.c_str(), zeit, importKlein, "<= 3");
+        const long spitze = SpitzeKiB(ordner, {mappe});
+        const std::string speicher =
+            std::string("spitze_rss_import_10000_") + endung + "_gegen_csv";
+        Ausgeben(speicher.c_str(), static_cast<double>(spitze), static_cast<double>(csvSpitze),
+                 "<= 2 (KiB)");
+    }
 
     std::error_code fehler;
     if (argc <= 2) {

@@ -2,8 +2,9 @@
 # Builds a fuzz target with clang in a build folder of its own and runs it for a while over
 # a copy of its seed corpus. Fails when the build fails or the fuzzer finds a fault.
 #   kurzlauf.sh QUELLORDNER BAUORDNER [SEKUNDEN [ZIEL]]
-# ZIEL: fuzz_laden (the loader, corpus fuzz/korpus; the default) or fuzz_tabelle (the table
-# program's import, corpus fuzz/korpus-tabelle).
+# ZIEL: fuzz_laden (the loader, corpus fuzz/korpus; the default), fuzz_tabelle (the table
+# program's import, corpus fuzz/korpus-tabelle), fuzz_xlsx or fuzz_ods (its import of
+# workbooks, corpus fuzz/korpus-xlsx or fuzz/korpus-ods).
 set -eu
 quelle=$1
 bau=$2
@@ -12,6 +13,8 @@ ziel=${4:-fuzz_laden}
 case $ziel in
     fuzz_laden) korpus=korpus ;;
     fuzz_tabelle) korpus=korpus-tabelle ;;
+    fuzz_xlsx) korpus=korpus-xlsx ;;
+    fuzz_ods) korpus=korpus-ods ;;
     *) echo "unbekanntes Ziel: $ziel" >&2; exit 1 ;;
 esac
 

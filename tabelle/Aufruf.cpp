@@ -1,5 +1,7 @@
 #include "Aufruf.h"
 
+#include "Mappenimport.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -7,18 +9,22 @@ namespace tabelle {
 
 const char* const Hilfetext =
     "Aufruf:\n"
-    "  karteiwart-tabelle export PAAR.dat -o ZIEL.xlsx [--ueberschreiben]\n"
+    "  karteiwart-tabelle export PAAR.dat -o ZIEL.xlsx|ZIEL.ods [--ueberschreiben]\n"
     "  karteiwart-tabelle export PAAR.dat -o ZIEL.csv [--trennzeichen ;|,] [--ueberschreiben]\n"
+    "  karteiwart-tabelle import MAPPE.xlsx|MAPPE.ods -o PAAR.dat [--ueberschreiben]\n"
     "  karteiwart-tabelle import PERSONEN.csv [KLAUSUREN.csv] -o PAAR.dat [--ueberschreiben]\n"
     "  karteiwart-tabelle pruefen PAAR.dat\n"
     "\n"
-    "Karteiwarts Dateipaar (.dat und .kls) als Tabelle und zurück.\n"
+    "Karteiwarts Dateipaar (.dat und .kls) als Tabelle und zurück: hinaus und wieder\n"
+    "herein als .xlsx, .ods oder CSV, was die Tabellenkalkulation gespeichert hat.\n"
     "\n"
     "  export   schreibt das Paar als Arbeitsmappe mit den Blättern \"Personen\" und\n"
-    "           \"Klausuren\" (.xlsx) oder als zwei CSV-Dateien ZIEL-personen.csv und\n"
-    "           ZIEL-klausuren.csv (UTF-8, Trennzeichen \";\", mit --trennzeichen auch \",\").\n"
-    "  import   liest die CSV-Dateien, prüft jede Zeile nach den Regeln des Fensters und\n"
-    "           schreibt das Paar nur, wenn nichts zu beanstanden ist.\n"
+    "           \"Klausuren\" (.xlsx oder .ods) oder als zwei CSV-Dateien\n"
+    "           ZIEL-personen.csv und ZIEL-klausuren.csv (UTF-8, Trennzeichen \";\", mit\n"
+    "           --trennzeichen auch \",\").\n"
+    "  import   liest eine Arbeitsmappe (.xlsx, .ods: die Blätter \"Personen\" und\n"
+    "           \"Klausuren\") oder die CSV-Dateien, prüft jede Zeile nach den Regeln des\n"
+    "           Fensters und schreibt das Paar nur, wenn nichts zu beanstanden ist.\n"
     "  pruefen  listet, was das Fenster an einem Paar seltsam zeigen oder von sich aus\n"
     "           ändern würde und was ein abgebrochenes Speichern daneben liegen ließ;\n"
     "           ändert nichts.\n"
@@ -122,12 +128,15 @@ std::variant<TAufruf, std::string> AufrufLesen(std::span<const std::string_view>
             return "export nimmt ein Paar (die .dat-Datei), nicht " + Anzahl(n) + " Dateien";
         }
         if (!ausgabeGesehen) {
-            return std::string("export braucht -o mit dem Namen der Ausgabe (.xlsx oder .csv)");
+            return std::string(
+                "export braucht -o mit dem Namen der Ausgabe (.xlsx, .ods oder .csv)");
         }
         if (EndetAuf(aufruf.Ausgabe, ".csv")) {
             aufruf.Csv = true;
+        } else if (EndetAuf(aufruf.Ausgabe, ".ods")) {
+            aufruf.Ods = true;
         } else if (!EndetAuf(aufruf.Ausgabe, ".xlsx")) {
-            return "die Ausgabe '" + aufruf.Ausgabe + "' endet weder auf .xlsx noch auf .csv";
+            return "die Ausgabe '" + aufruf.Ausgabe + "' endet nicht auf .xlsx, .ods oder .csv";
         }
         if (trennzeichenGesehen && !aufruf.Csv) {
             return std::string("--trennzeichen gilt nur für den Export als CSV");
@@ -138,6 +147,11 @@ std::variant<TAufruf, std::string> AufrufLesen(std::span<const std::string_view>
             return "import nimmt eine Personen- und eine Klausurdatei oder nur die "
                    "Personendatei, nicht " +
                    Anzahl(n) + " Dateien";
+        }
+        if (n == 2 && std::any_of(aufruf.Dateien.begin(), aufruf.Dateien.end(),
+                                  [](const std::string& d) { return IstMappe(d); })) {
+            return std::string("import nimmt eine Arbeitsmappe allein: ihre Blätter "
+                               "\"Personen\" und \"Klausuren\" sind beide Tabellen");
         }
         if (!ausgabeGesehen) {
             return std::string("import braucht -o mit dem Namen des Paares (.dat)");

@@ -16,6 +16,7 @@ struct TAufruf {
     std::vector<std::string> Dateien; // the files named without an option, in order
     std::string Ausgabe;              // -o
     bool Csv = false;                 // export: the output's name ends in ".csv", not ".xlsx"
+    bool Ods = false;                 // export: it ends in ".ods"
     char Trennzeichen = ';';
     bool Ueberschreiben = false;
 };

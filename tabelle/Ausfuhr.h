@@ -19,9 +19,14 @@ std::vector<TAusgabe> CsvAusfuhr(const TGelesenesPaar& paar, const std::string& 
                                  char trennzeichen);
 
 // A workbook with the sheets "Personen" and "Klausuren": a bold header row that stays in view,
-// an autofilter, columns as wide as their content; numbers as numbers, dates from 1 January 1900
+// an autofilter, columns as wide as their content; numbers as numbers, dates from 1 March 1900
 // on as date cells shown as dd.mm.yyyy, every other value as text. Throws
 // plattform::EEAFehler when the library cannot write it.
 TAusgabe XlsxAusfuhr(const TGelesenesPaar& paar, const std::string& ziel);
+
+// The same workbook as an OpenDocument spreadsheet. Throws plattform::EEAFehler when a text holds a
+// control character that the format cannot hold (only tab and line feed have an element of their
+// own), or when the archive cannot be made.
+TAusgabe OdsAusfuhr(const TGelesenesPaar& paar, const std::string& ziel);
 
 } // namespace tabelle

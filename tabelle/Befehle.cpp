@@ -3,6 +3,7 @@
 #include "Ausfuhr.h"
 #include "Dateien.h"
 #include "Einlesen.h"
+#include "Mappenimport.h"
 #include "Paarlesen.h"
 #include "Pruefen.h"
 #include "UKlausur.h"
@@ -84,8 +85,9 @@ int Export(const TAufruf& aufruf) {
     }
     try {
         const std::vector<TAusgabe> ausgaben =
-            aufruf.Csv ? CsvAusfuhr(*paar, aufruf.Ausgabe, aufruf.Trennzeichen)
-                       : std::vector<TAusgabe>{XlsxAusfuhr(*paar, aufruf.Ausgabe)};
+            aufruf.Csv   ? CsvAusfuhr(*paar, aufruf.Ausgabe, aufruf.Trennzeichen)
+            : aufruf.Ods ? std::vector<TAusgabe>{OdsAusfuhr(*paar, aufruf.Ausgabe)}
+                         : std::vector<TAusgabe>{XlsxAusfuhr(*paar, aufruf.Ausgabe)};
         DateienErsetzen(ausgaben, aufruf.Ueberschreiben ? plattform::TZielart::Ersetzen
                                                         : plattform::TZielart::NurNeu);
     } catch (const plattform::EEAFehler& fehler) {
@@ -134,8 +136,11 @@ int Import(const TAufruf& aufruf) {
             return NichtMoeglich;
         }
     }
-    const TEinlesung einlesung = Einlesen(
-        eingaben.front(), eingaben.size() > 1 ? &eingaben.back() : nullptr, AktuellesJahr());
+    const TEinlesung einlesung =
+        IstMappe(eingaben.front().Name)
+            ? MappeEinlesen(eingaben.front(), AktuellesJahr())
+            : Einlesen(eingaben.front(), eingaben.size() > 1 ? &eingaben.back() : nullptr,
+                       AktuellesJahr());
     if (!einlesung.Probleme.empty()) {
         for (const TProblem& problem : einlesung.Probleme) {
             std::cerr << ProblemText(problem) << '\n';

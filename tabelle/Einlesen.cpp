@@ -1,5 +1,6 @@
 #include "Einlesen.h"
 
+#include "Arbeitsmappe.h"
 #include "CsvLesen.h"
 #include "Formelschutz.h"
 #include "Spalten.h"
@@ -38,12 +39,13 @@ std::string_view OhneRandLeerzeichen(std::string_view text) {
 
 class TPruefer {
 public:
-    TPruefer(const std::string& datei, std::vector<TProblem>& probleme)
+    TPruefer(const std::string& datei, std::vector<TProblem>& probleme, std::string blatt = {})
         : datei_(datei)
+        , blatt_(std::move(blatt))
         , probleme_(probleme) {}
 
     void Melden(std::size_t zeile, std::size_t spalte, std::string text) {
-        probleme_.push_back({datei_, zeile, spalte, std::move(text)});
+        probleme_.push_back({datei_, zeile, spalte, std::move(text), blatt_});
     }
 
     template <std::size_t N>
@@ -101,6 +103,7 @@ public:
 
 private:
     const std::string& datei_;
+    const std::string blatt_; // empty for a CSV file
     std::vector<TProblem>& probleme_;
 };
 
@@ -163,6 +166,13 @@ struct TBekanntePerson {
 };
 
 std::optional<TCsvTabelle> TabelleLesen(const TEingabedatei& datei, TPruefer& pruefer) {
+    if (datei.Inhalt.starts_with("PK\x03\x04")) {
+        // The user saved a workbook under a CSV name, or named it so.
+        pruefer.Melden(1, 0,
+                       "ist ein ZIP-Archiv, wohl eine Arbeitsmappe; unter einem Namen auf .xlsx "
+                       "oder .ods wird sie als Arbeitsmappe gelesen");
+        return std::nullopt;
+    }
     auto gelesen = CsvLesen(datei.Inhalt);
     if (const auto* fehler = std::get_if<TCsvFehler>(&gelesen)) {
         pruefer.Melden(fehler->Zeile, fehler->Spalte, fehler->Text);
@@ -187,11 +197,11 @@ std::optional<TCsvTabelle> TabelleLesen(const TEingabedatei& datei, TPruefer& pr
 constexpr std::array<std::size_t, 2> PersonPflicht = {PMatrikelnummer, PName};
 constexpr std::array<std::size_t, 4> KlausurPflicht = {KMatrikelnummer, KFach, KDatum, KPunkte};
 
-void PersonenLesen(const TCsvTabelle& tabelle, TPruefer& pruefer, TEinlesung& einlesung,
+void PersonenLesen(const std::vector<TCsvZeile>& zeilen, TPruefer& pruefer, TEinlesung& einlesung,
                    std::unordered_map<std::int32_t, TBekanntePerson>& bekannt) {
-    const auto kopf = pruefer.KopfLesen(tabelle.Zeilen.front(), PersonSpalten, PersonPflicht);
-    for (std::size_t i = 1; i < tabelle.Zeilen.size(); ++i) {
-        const TCsvZeile& csv = tabelle.Zeilen[i];
+    const auto kopf = pruefer.KopfLesen(zeilen.front(), PersonSpalten, PersonPflicht);
+    for (std::size_t i = 1; i < zeilen.size(); ++i) {
+        const TCsvZeile& csv = zeilen[i];
         pruefer.Ueberzaehlige(csv, kopf);
         TZeile zeile(csv, kopf, PersonSpalten, pruefer);
         TPerson p{};
@@ -241,12 +251,12 @@ void PersonenLesen(const TCsvTabelle& tabelle, TPruefer& pruefer, TEinlesung& ei
     }
 }
 
-void KlausurenLesen(const TCsvTabelle& tabelle, TPruefer& pruefer, TEinlesung& einlesung,
+void KlausurenLesen(const std::vector<TCsvZeile>& zeilen, TPruefer& pruefer, TEinlesung& einlesung,
                     const std::unordered_map<std::int32_t, TBekanntePerson>& bekannt,
                     int aktuellesJahr) {
-    const auto kopf = pruefer.KopfLesen(tabelle.Zeilen.front(), KlausurSpalten, KlausurPflicht);
-    for (std::size_t i = 1; i < tabelle.Zeilen.size(); ++i) {
-        const TCsvZeile& csv = tabelle.Zeilen[i];
+    const auto kopf = pruefer.KopfLesen(zeilen.front(), KlausurSpalten, KlausurPflicht);
+    for (std::size_t i = 1; i < zeilen.size(); ++i) {
+        const TCsvZeile& csv = zeilen[i];
         pruefer.Ueberzaehlige(csv, kopf);
         TZeile zeile(csv, kopf, KlausurSpalten, pruefer);
         const TBekanntePerson* person = nullptr;
@@ -293,9 +303,24 @@ void KlausurenLesen(const TCsvTabelle& tabelle, TPruefer& pruefer, TEinlesung& e
     }
 }
 
+void NachOrtOrdnen(std::vector<TProblem>& probleme) {
+    std::stable_sort(probleme.begin(), probleme.end(), [](const TProblem& a, const TProblem& b) {
+        return std::tie(a.Zeile, a.Spalte) < std::tie(b.Zeile, b.Spalte);
+    });
+}
+
 } // namespace
 
 std::string ProblemText(const TProblem& problem) {
+    if (problem.Zeile == 0) {
+        return problem.Datei + ": " + problem.Text;
+    }
+    if (!problem.Blatt.empty()) {
+        return problem.Datei + ":" + problem.Blatt +
+               (problem.Spalte == 0 ? ", Zeile " + std::to_string(problem.Zeile)
+                                    : "!" + Zellname(problem.Zeile, problem.Spalte - 1)) +
+               ": " + problem.Text;
+    }
     std::string text = problem.Datei + ":" + std::to_string(problem.Zeile) + ":";
     if (problem.Spalte != 0) {
         text += std::to_string(problem.Spalte) + ":";
@@ -311,7 +336,7 @@ TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausure
     TPruefer personPruefer(personen.Name, personProbleme);
     const auto personTabelle = TabelleLesen(personen, personPruefer);
     if (personTabelle) {
-        PersonenLesen(*personTabelle, personPruefer, einlesung, bekannt);
+        PersonenLesen(personTabelle->Zeilen, personPruefer, einlesung, bekannt);
     }
     std::vector<TProblem> klausurProbleme;
     if (klausuren != nullptr) {
@@ -319,14 +344,39 @@ TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausure
         const auto klausurTabelle = TabelleLesen(*klausuren, klausurPruefer);
         // Without the persons, no exam could be given its person.
         if (klausurTabelle && personTabelle) {
-            KlausurenLesen(*klausurTabelle, klausurPruefer, einlesung, bekannt, aktuellesJahr);
+            KlausurenLesen(klausurTabelle->Zeilen, klausurPruefer, einlesung, bekannt,
+                           aktuellesJahr);
         }
     }
-    const auto nachOrt = [](const TProblem& a, const TProblem& b) {
-        return std::tie(a.Zeile, a.Spalte) < std::tie(b.Zeile, b.Spalte);
-    };
-    std::stable_sort(personProbleme.begin(), personProbleme.end(), nachOrt);
-    std::stable_sort(klausurProbleme.begin(), klausurProbleme.end(), nachOrt);
+    NachOrtOrdnen(personProbleme);
+    NachOrtOrdnen(klausurProbleme);
+    einlesung.Probleme = std::move(personProbleme);
+    einlesung.Probleme.insert(einlesung.Probleme.end(), klausurProbleme.begin(),
+                              klausurProbleme.end());
+    return einlesung;
+}
+
+TEinlesung Einlesen(const TGeleseneTabelle& personen, const TGeleseneTabelle* klausuren,
+                    int aktuellesJahr) {
+    TEinlesung einlesung;
+    std::unordered_map<std::int32_t, TBekanntePerson> bekannt;
+    std::vector<TProblem> personProbleme;
+    TPruefer personPruefer(personen.Datei, personProbleme, personen.Blatt);
+    if (personen.Zeilen.empty()) {
+        personPruefer.Melden(1, 0,
+                             "das Blatt ist leer; seine erste Zeile muß die Spaltennamen "
+                             "tragen");
+    } else {
+        PersonenLesen(personen.Zeilen, personPruefer, einlesung, bekannt);
+    }
+    std::vector<TProblem> klausurProbleme;
+    // An empty sheet of exams holds none, as a missing one.
+    if (klausuren != nullptr && !klausuren->Zeilen.empty() && !personen.Zeilen.empty()) {
+        TPruefer klausurPruefer(klausuren->Datei, klausurProbleme, klausuren->Blatt);
+        KlausurenLesen(klausuren->Zeilen, klausurPruefer, einlesung, bekannt, aktuellesJahr);
+    }
+    NachOrtOrdnen(personProbleme);
+    NachOrtOrdnen(klausurProbleme);
     einlesung.Probleme = std::move(personProbleme);
     einlesung.Probleme.insert(einlesung.Probleme.end(), klausurProbleme.begin(),
                               klausurProbleme.end());

@@ -1,7 +1,9 @@
 #pragma once
-// The import: persons and their exams from the CSV files, every row checked by the window's
-// rules, every problem with its file, line and column. Writing the pair is PaarSpeichern's.
+// The import: persons and their exams from the CSV files or a workbook's sheets, every row
+// checked by the window's rules, every problem with its file, line and column (or sheet and
+// cell). Writing the pair is PaarSpeichern's.
 
+#include "CsvLesen.h"
 #include "Datentypen.h"
 #include "kern/Dateiersatz.h"
 
@@ -21,9 +23,11 @@ struct TProblem {
     std::size_t Zeile;
     std::size_t Spalte; // 0 when it concerns no one column
     std::string Text;
+    std::string Blatt = {}; // a workbook's sheet; Zeile and Spalte are then its row and column
 };
 
-// "datei:zeile:spalte: text", or "datei:zeile: text" without a column.
+// "datei:zeile:spalte: text", or "datei:zeile: text" without a column; in a workbook
+// "datei:Blatt!E4: text", or "datei:Blatt, Zeile 4: text"; "datei: text" without a line.
 std::string ProblemText(const TProblem& problem);
 
 struct TEinlesung {
@@ -36,6 +40,18 @@ struct TEinlesung {
 // Persons from `personen`; exams from `klausuren` when given. Two-digit years join the century
 // of `aktuellesJahr`.
 TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausuren,
+                    int aktuellesJahr);
+
+// A table read from a workbook's sheet: its rows with text, numbered as in the sheet, and the
+// cells' texts by column, as the CSV reader gives a file's records.
+struct TGeleseneTabelle {
+    std::string Datei;
+    std::string Blatt;
+    std::vector<TCsvZeile> Zeilen;
+};
+
+// The same import from tables already read.
+TEinlesung Einlesen(const TGeleseneTabelle& personen, const TGeleseneTabelle* klausuren,
                     int aktuellesJahr);
 
 // Builds the list in the order read and saves it under `ziel` with the program's own save,

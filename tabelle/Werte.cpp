@@ -7,6 +7,7 @@
 #include "kern/Utf8.h"
 #include "kern/Zeichensatz.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -97,6 +98,16 @@ void KlausurZeile(const TGelesenePerson* person, const TGeleseneKlausur& klausur
 }
 
 } // namespace
+
+std::size_t Zeichenzahl(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char b) {
+        return (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    }));
+}
+
+double Spaltenbreite(std::size_t zeichen) {
+    return static_cast<double>(std::min<std::size_t>(zeichen, 60)) + 4;
+}
 
 std::string DatumAlsText(double tage, bool& tag) {
     // A whole day is one that reading its calendar date gives back bit for bit.

@@ -32,6 +32,12 @@ struct TWert {
     bool Formelfrei = false;
 };
 
+// Characters of a UTF-8 text, for the width of a workbook's column.
+std::size_t Zeichenzahl(std::string_view utf8);
+// The width of a workbook's column, in characters, for its longest text: room for the filter's
+// button beside the header, and no wider than 64.
+double Spaltenbreite(std::size_t zeichen);
+
 // The date as its text: dd.mm.yyyy or the raw bits; `tag` tells which.
 std::string DatumAlsText(double tage, bool& tag);
 

@@ -22,14 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Day 2 is 1 January 1900, the first day a workbook's dates count. Up to 28 February 1900 a
-// workbook's day number is one less than ours: it counts a 29 February 1900 that never was.
-constexpr double ErsterTag = 2;
-constexpr double ErsterMaerz1900 = 61;
-
-double Seriennummer(double tage) {
-    return tage < ErsterMaerz1900 ? tage - 1 : tage;
-}
+// Day 61 is 1 March 1900, from which on a workbook's day number is ours. Before it, Excel's
+// count holds a 29 February 1900 that never was and LibreOffice's does not, so the same cell
+// shows different days; such dates go as text.
+constexpr double ErsterTag = 61;
 
 // A folder of our own for the library's file, removed however the export ends.
 class TArbeitsordner {
@@ -107,8 +103,7 @@ void Blatt(lxw_workbook* mappe, const char* name, const TGelesenesPaar& paar,
         throw plattform::EEAFehler("Arbeitsmappe: Blatt nicht angelegt");
     }
     for (std::size_t s = 0; s < breiten.size(); ++s) {
-        // Room for the filter's button beside the header.
-        const double breite = static_cast<double>(std::min<std::size_t>(breiten[s], 60)) + 4;
+        const double breite = Spaltenbreite(breiten[s]);
         Pruefen(worksheet_set_column(blatt, static_cast<lxw_col_t>(s), static_cast<lxw_col_t>(s),
                                      breite, nullptr));
     }
@@ -126,8 +121,7 @@ void Blatt(lxw_workbook* mappe, const char* name, const TGelesenesPaar& paar,
             if (wert.Art == TWertart::Zahl) {
                 fehler = worksheet_write_number(blatt, reihe, spalte, wert.Zahl, format);
             } else if (wert.Art == TWertart::Datum && wert.Zahl >= ErsterTag) {
-                fehler = worksheet_write_number(blatt, reihe, spalte, Seriennummer(wert.Zahl),
-                                                formate.datum);
+                fehler = worksheet_write_number(blatt, reihe, spalte, wert.Zahl, formate.datum);
             } else if (!wert.Text.empty()) {
                 // Dates before 1900 and odd values go as their text.
                 fehler = worksheet_write_string(blatt, reihe, spalte, Maskiert(wert.Text).c_str(),

@@ -180,15 +180,29 @@ TErgebnis<double> DatumLesen(std::string_view text, int aktuellesJahr) {
     if (text.empty()) {
         return TFehler{"fehlt"};
     }
+    // Slashes only with the year of four digits first: in 09/28/1968 or 02/03/2004 nothing
+    // tells whether the day or the month comes first.
+    const bool schraeg = text.find('/') != std::string_view::npos;
+    const auto ziffern = text.find_first_not_of(' ');
+    const bool jahrVorn =
+        ziffern != std::string_view::npos && text.size() - ziffern > 4 &&
+        text.substr(ziffern, 4).find_first_not_of("0123456789") == std::string_view::npos &&
+        (text[ziffern + 4] == '/' || text[ziffern + 4] == ' ');
+    const std::string gelesen = " (gelesen werden dd.mm.yyyy, dd.mm.yy, yyyy-mm-dd und yyyy/mm/dd";
+    if (schraeg && !jahrVorn) {
+        return TFehler{Anzeige(text) + " ist kein gültiges Datum" + gelesen +
+                       "; ob Tag oder Monat vorn steht, ist bei Schrägstrichen nicht zu erkennen, "
+                       "und der Import einer Arbeitsmappe (.xlsx, .ods) liest Datumszellen ohne "
+                       "diese Frage)"};
+    }
     const bool iso = text.find('-') != std::string_view::npos;
-    const plattform::TDatumsformat format = iso ? plattform::TDatumsformat{"yyyy-MM-dd", '-'}
-                                                : plattform::TDatumsformat{"dd.MM.yyyy", '.'};
+    const plattform::TDatumsformat format = schraeg ? plattform::TDatumsformat{"yyyy/MM/dd", '/'}
+                                            : iso   ? plattform::TDatumsformat{"yyyy-MM-dd", '-'}
+                                                    : plattform::TDatumsformat{"dd.MM.yyyy", '.'};
     try {
         return plattform::TextZuDatum(text, format, aktuellesJahr);
     } catch (const plattform::EKonvertierungsfehler&) {
-        return TFehler{
-            Anzeige(text) +
-            " ist kein gültiges Datum (gelesen werden dd.mm.yyyy, dd.mm.yy und yyyy-mm-dd)"};
+        return TFehler{Anzeige(text) + " ist kein gültiges Datum" + gelesen + ")"};
     }
 }
 

@@ -44,7 +44,9 @@ TErgebnis<std::string> MaskeLesen(std::string_view text, std::u32string_view vor
 TErgebnis<std::uint8_t> FachrichtungLesen(std::string_view text);
 
 // A date as dd.mm.yyyy or dd.mm.yy (by the window's date rule, two-digit years in the century
-// of `aktuellesJahr`) or as yyyy-mm-dd. Gives days since 30 December 1899.
+// of `aktuellesJahr`), as yyyy-mm-dd or as yyyy/mm/dd (a year of four digits first; other
+// slashed forms are refused, since their order cannot be told). Gives days since 30 December
+// 1899.
 TErgebnis<double> DatumLesen(std::string_view text, int aktuellesJahr);
 
 } // namespace tabelle

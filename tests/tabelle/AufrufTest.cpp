@@ -31,7 +31,15 @@ TEST(Aufruf, Angenommen) {
 
     a = std::get<tabelle::TAufruf>(Lesen({"export", "-o", "k.xlsx", "--", "-kurs.dat"}));
     EXPECT_FALSE(a.Csv);
+    EXPECT_FALSE(a.Ods);
     EXPECT_EQ(a.Dateien, std::vector<std::string>{"-kurs.dat"});
+
+    a = std::get<tabelle::TAufruf>(Lesen({"export", "kurs.dat", "-o", "k.Ods"}));
+    EXPECT_TRUE(a.Ods);
+    EXPECT_FALSE(a.Csv);
+
+    a = std::get<tabelle::TAufruf>(Lesen({"import", "kurs.xlsx", "-o", "kurs.dat"}));
+    EXPECT_EQ(a.Dateien, std::vector<std::string>{"kurs.xlsx"});
 
     a = std::get<tabelle::TAufruf>(Lesen({"import", "p.csv", "k.csv", "-o", "kurs.dat"}));
     EXPECT_EQ(a.Befehl, tabelle::TBefehl::Import);
@@ -52,9 +60,16 @@ TEST(Aufruf, Zurueckgewiesen) {
     const Fall faelle[] = {
         {{}, "es fehlt der Befehl: export, import oder pruefen"},
         {{"exportieren"}, "unbekannter Befehl 'exportieren': export, import oder pruefen"},
-        {{"export", "kurs.dat"}, "export braucht -o mit dem Namen der Ausgabe (.xlsx oder .csv)"},
-        {{"export", "kurs.dat", "-o", "k.ods"},
-         "die Ausgabe 'k.ods' endet weder auf .xlsx noch auf .csv"},
+        {{"export", "kurs.dat"},
+         "export braucht -o mit dem Namen der Ausgabe (.xlsx, .ods oder .csv)"},
+        {{"export", "kurs.dat", "-o", "k.xls"},
+         "die Ausgabe 'k.xls' endet nicht auf .xlsx, .ods oder .csv"},
+        {{"import", "kurs.xlsx", "k.csv", "-o", "kurs.dat"},
+         "import nimmt eine Arbeitsmappe allein: ihre Blätter \"Personen\" und \"Klausuren\" "
+         "sind beide Tabellen"},
+        {{"import", "p.csv", "kurs.ODS", "-o", "kurs.dat"},
+         "import nimmt eine Arbeitsmappe allein: ihre Blätter \"Personen\" und \"Klausuren\" "
+         "sind beide Tabellen"},
         {{"export", "a.dat", "b.dat", "-o", "k.xlsx"},
          "export nimmt ein Paar (die .dat-Datei), nicht 2 Dateien"},
         {{"export", "a.dat", "-o", "k.xlsx", "--trennzeichen", ","},

@@ -172,7 +172,7 @@ TEST_F(Befehle, ImportVerweigertJedeVerletzteRegelUndSchreibtNichts) {
          "k.csv:4:4: Fach: '" + std::string(31, 'F') + "' hat 31 Zeichen, das Feld faßt 30"},
         {true, "1001;;;Chemie;31.02.2023;50",
          "k.csv:4:5: Datum: '31.02.2023' ist kein gültiges Datum (gelesen werden dd.mm.yyyy, "
-         "dd.mm.yy und yyyy-mm-dd)"},
+         "dd.mm.yy, yyyy-mm-dd und yyyy/mm/dd)"},
         {true, "1001;;;Chemie;15.03.2023;101",
          "k.csv:4:6: Punkte: '101' liegt nicht zwischen 0 und 100"},
         {true, "1001;;;Chemie;15.03.2023;", "k.csv:4:6: Punkte: fehlt"},
@@ -437,6 +437,6 @@ TEST_F(Befehle, HilfeUndFalscherAufruf) {
     EXPECT_EQ(falsch.rueckgabe, 1);
     EXPECT_EQ(falsch.fehler,
               "karteiwart-tabelle: export braucht -o mit dem Namen der Ausgabe "
-              "(.xlsx oder .csv)\n\"karteiwart-tabelle --help\" zeigt den Aufruf.\n");
+              "(.xlsx, .ods oder .csv)\n\"karteiwart-tabelle --help\" zeigt den Aufruf.\n");
     EXPECT_EQ(ordner.eintraege(), std::vector<std::string>{});
 }

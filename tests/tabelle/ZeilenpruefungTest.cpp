@@ -204,6 +204,9 @@ TEST(Zeilenpruefung, Daten) {
         {"29.02.24", tag(2024, 2, 29), true}, // two digits: this century
         {"31.12.99", tag(2099, 12, 31), true},
         {"2023-05-17", tag(2023, 5, 17), true},
+        {"2030/11/02", tag(2030, 11, 2), true}, // as Gnumeric saves a date without a format
+        {" 1968/9/28 ", tag(1968, 9, 28), true},
+        {"2023/02/29", 0, false},
         {"01.01.0001", tag(1, 1, 1), true},
         {"31.12.9999", tag(9999, 12, 31), true},
         {"13.08.1872", tag(1872, 8, 13), true},
@@ -223,9 +226,25 @@ TEST(Zeilenpruefung, Daten) {
         } else {
             EXPECT_EQ(FehlerText(ergebnis),
                       "'" + fall.text +
-                          "' ist kein gültiges Datum (gelesen werden dd.mm.yyyy, dd.mm.yy und "
-                          "yyyy-mm-dd)");
+                          "' ist kein gültiges Datum (gelesen werden dd.mm.yyyy, dd.mm.yy, "
+                          "yyyy-mm-dd und yyyy/mm/dd)");
         }
+    }
+    // Slashed forms whose order cannot be told stay refused, and the message says why.
+    for (const std::string text :
+         {"09/28/1968", "02/03/2004", "28/09/1968", "68/09/28", "968/09/28", "2004/03"}) {
+        SCOPED_TRACE(text);
+        const std::string fehler = FehlerText(tabelle::DatumLesen(text, 2026));
+        if (text == "2004/03") {
+            EXPECT_EQ(fehler, "'2004/03' ist kein gültiges Datum (gelesen werden dd.mm.yyyy, "
+                              "dd.mm.yy, yyyy-mm-dd und yyyy/mm/dd)");
+            continue;
+        }
+        EXPECT_EQ(fehler, "'" + text +
+                              "' ist kein gültiges Datum (gelesen werden dd.mm.yyyy, dd.mm.yy, "
+                              "yyyy-mm-dd und yyyy/mm/dd; ob Tag oder Monat vorn steht, ist bei "
+                              "Schrägstrichen nicht zu erkennen, und der Import einer "
+                              "Arbeitsmappe (.xlsx, .ods) liest Datumszellen ohne diese Frage)");
     }
     EXPECT_EQ(FehlerText(tabelle::DatumLesen("", 2026)), "fehlt");
     // Two-digit years join the century of the year given, without a sliding window.

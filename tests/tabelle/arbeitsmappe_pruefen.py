@@ -95,8 +95,9 @@ def erwartet():
     klausuren = [kopf_k,
                  mueller + ["Mathe", tag(2023, 3, 15), 88],
                  mueller + ["Alt", "13.08.1872", 1],       # before 1900: as text
-                 mueller + ["Jan1900", tag(1900, 1, 1), 2],
-                 mueller + ["Feb1900", tag(1900, 2, 28), 3],
+                 # where spreadsheet programs disagree on the day: as text
+                 mueller + ["Jan1900", "01.01.1900", 2],
+                 mueller + ["Feb1900", "28.02.1900", 3],
                  mueller + ["Mar1900", tag(1900, 3, 1), 4],
                  mueller + ["Ende", tag(9999, 12, 31), 100],
                  lang + ["NaN", bits(math.nan), 150],
