@@ -1,0 +1,155 @@
+#include "Zugang.h"
+
+#include "SpinFeld.h"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace plattform {
+
+namespace {
+
+constexpr char rollenEigenschaft[] = "karteiwart_zugangsrolle";
+
+// Qt's interface of a spin box asks the widget for value properties it does not have here and
+// says neither editable nor read-only; the text is the inner line edit's.
+class TSpinFeldZugang : public QAccessibleWidget,
+                        public QAccessibleValueInterface,
+                        public QAccessibleTextInterface {
+public:
+    explicit TSpinFeldZugang(TSpinFeld* feld)
+        : QAccessibleWidget(feld, QAccessible::SpinBox) {}
+
+    // As Qt's line edits say it: a kind of field that can be edited, read-only or not.
+    QAccessible::State state() const override {
+        QAccessible::State zustand = QAccessibleWidget::state();
+        zustand.editable = true;
+        zustand.readOnly = feld()->isReadOnly();
+        zustand.selectableText = true;
+        return zustand;
+    }
+
+    QString text(QAccessible::Text art) const override {
+        return art == QAccessible::Value ? feld()->text() : QAccessibleWidget::text(art);
+    }
+
+    // The line edit is part of the field, not a control of its own.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface* /*kind*/) const override { return -1; }
+
+    void* interface_cast(QAccessible::InterfaceType art) override {
+        if (art == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        if (art == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(art);
+    }
+
+    QVariant currentValue() const override { return feld()->Wert(); }
+    void setCurrentValue(const QVariant& wert) override {
+        if (!feld()->isReadOnly()) {
+            feld()->WertSetzen(wert.toInt());
+        }
+    }
+    QVariant maximumValue() const override { return feld()->maximum(); }
+    QVariant minimumValue() const override { return feld()->minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    void selection(int auswahl, int* anfang, int* ende) const override {
+        zeile()->selection(auswahl, anfang, ende);
+    }
+    int selectionCount() const override { return zeile()->selectionCount(); }
+    void addSelection(int anfang, int ende) override { zeile()->addSelection(anfang, ende); }
+    void removeSelection(int auswahl) override { zeile()->removeSelection(auswahl); }
+    void setSelection(int auswahl, int anfang, int ende) override {
+        zeile()->setSelection(auswahl, anfang, ende);
+    }
+    int cursorPosition() const override { return zeile()->cursorPosition(); }
+    void setCursorPosition(int stelle) override { zeile()->setCursorPosition(stelle); }
+    QString text(int anfang, int ende) const override { return zeile()->text(anfang, ende); }
+    QString textBeforeOffset(int stelle, QAccessible::TextBoundaryType art, int* anfang,
+                             int* ende) const override {
+        return zeile()->textBeforeOffset(stelle, art, anfang, ende);
+    }
+    QString textAfterOffset(int stelle, QAccessible::TextBoundaryType art, int* anfang,
+                            int* ende) const override {
+        return zeile()->textAfterOffset(stelle, art, anfang, ende);
+    }
+    QString textAtOffset(int stelle, QAccessible::TextBoundaryType art, int* anfang,
+                         int* ende) const override {
+        return zeile()->textAtOffset(stelle, art, anfang, ende);
+    }
+    int characterCount() const override { return zeile()->characterCount(); }
+    QRect characterRect(int stelle) const override { return zeile()->characterRect(stelle); }
+    int offsetAtPoint(const QPoint& punkt) const override { return zeile()->offsetAtPoint(punkt); }
+    void scrollToSubstring(int anfang, int ende) override {
+        zeile()->scrollToSubstring(anfang, ende);
+    }
+    QString attributes(int stelle, int* anfang, int* ende) const override {
+        return zeile()->attributes(stelle, anfang, ende);
+    }
+
+private:
+    TSpinFeld* feld() const { return static_cast<TSpinFeld*>(widget()); }
+    QAccessibleTextInterface* zeile() const {
+        QAccessibleInterface* schnittstelle =
+            QAccessible::queryAccessibleInterface(feld()->findChild<QLineEdit*>());
+        return schnittstelle->textInterface();
+    }
+};
+
+class TRollenZugang : public QAccessibleWidget {
+public:
+    TRollenZugang(QWidget* widget, QAccessible::Role rolle)
+        : QAccessibleWidget(widget, rolle) {}
+
+    QString text(QAccessible::Text art) const override {
+        QString text = QAccessibleWidget::text(art);
+        if (art == QAccessible::Name && text.isEmpty()) {
+            if (const auto* beschriftung = qobject_cast<const QLabel*>(widget())) {
+                text = beschriftung->text();
+            }
+        }
+        return text;
+    }
+};
+
+QAccessibleInterface* Schnittstelle(const QString& klasse, QObject* objekt) {
+    auto* widget = qobject_cast<QWidget*>(objekt);
+    if (widget == nullptr || klasse != QLatin1String(objekt->metaObject()->className())) {
+        return nullptr; // asked once for the object's own class, not again for its bases
+    }
+    if (const QVariant rolle = widget->property(rollenEigenschaft); rolle.isValid()) {
+        return new TRollenZugang(widget, static_cast<QAccessible::Role>(rolle.toInt()));
+    }
+    if (auto* feld = qobject_cast<TSpinFeld*>(widget)) {
+        return new TSpinFeldZugang(feld);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ZugangEinrichten() {
+    static const bool eingerichtet = [] {
+        QAccessible::installFactory(&Schnittstelle);
+        return true;
+    }();
+    (void)eingerichtet;
+}
+
+void RolleSetzen(QWidget& widget, QAccessible::Role rolle) {
+    ZugangEinrichten();
+    widget.setProperty(rollenEigenschaft, static_cast<int>(rolle));
+    // An interface made before this one would keep the old role.
+    if (QAccessibleInterface* alt = QAccessible::queryAccessibleInterface(&widget);
+        alt != nullptr && alt->role() != rolle) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(alt));
+    }
+}
+
+} // namespace plattform
