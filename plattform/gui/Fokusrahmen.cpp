@@ -24,15 +24,19 @@ double Leuchtdichte(const QColor& farbe) {
            0.0722 * linear(rgb.blueF());
 }
 
-// Two pixels wide over the field's sunken frame, so that the text keeps its room.
+void Ring(QPainter& maler, const QRect& r, int breite, const QColor& farbe) {
+    maler.fillRect(QRect(r.left(), r.top(), r.width(), breite), farbe);
+    maler.fillRect(QRect(r.left(), r.bottom() - breite + 1, r.width(), breite), farbe);
+    maler.fillRect(QRect(r.left(), r.top(), breite, r.height()), farbe);
+    maler.fillRect(QRect(r.right() - breite + 1, r.top(), breite, r.height()), farbe);
+}
+
+// Two pixels wide over the field's sunken frame, so that the text keeps its room, and a line
+// of the field's background inside it, so that it stands out against the spin buttons too.
 void Fokusrahmen(const QStyleOption& option, QPainter& maler) {
-    const QColor farbe = Fokusfarbe(option.palette);
-    const QRect r = option.rect;
     maler.save();
-    maler.fillRect(QRect(r.left(), r.top(), r.width(), 2), farbe);
-    maler.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), farbe);
-    maler.fillRect(QRect(r.left(), r.top(), 2, r.height()), farbe);
-    maler.fillRect(QRect(r.right() - 1, r.top(), 2, r.height()), farbe);
+    Ring(maler, option.rect, 2, Fokusfarbe(option.palette));
+    Ring(maler, option.rect.adjusted(2, 2, -2, -2), 1, option.palette.color(QPalette::Base));
     maler.restore();
 }
 

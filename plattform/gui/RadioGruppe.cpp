@@ -59,9 +59,6 @@ bool TRadioGruppe::eventFilter(QObject* objekt, QEvent* ereignis) {
     default:
         return QGroupBox::eventFilter(objekt, ereignis);
     }
-    if ((taste->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-        return QGroupBox::eventFilter(objekt, ereignis);
-    }
     const auto knopf = std::find(knoepfe_.begin(), knoepfe_.end(), objekt);
     if (knopf == knoepfe_.end()) {
         return QGroupBox::eventFilter(objekt, ereignis);

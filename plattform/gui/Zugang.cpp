@@ -13,7 +13,7 @@ namespace {
 constexpr char rollenEigenschaft[] = "karteiwart_zugangsrolle";
 
 // Qt's interface of a spin box asks the widget for value properties it does not have here and
-// says neither editable nor read-only; the text is the inner line edit's.
+// says neither editable nor read-only; its text is the inner line edit's.
 class TSpinFeldZugang : public QAccessibleWidget,
                         public QAccessibleValueInterface,
                         public QAccessibleTextInterface {
@@ -59,46 +59,64 @@ public:
     QVariant minimumValue() const override { return feld()->minimum(); }
     QVariant minimumStepSize() const override { return 1; }
 
+    // The text of one or two digits: a character is a character, every larger unit the whole.
     void selection(int auswahl, int* anfang, int* ende) const override {
-        zeile()->selection(auswahl, anfang, ende);
+        *anfang = *ende = 0;
+        if (auswahl == 0 && zeile()->hasSelectedText()) {
+            *anfang = zeile()->selectionStart();
+            *ende = *anfang + zeile()->selectionLength();
+        }
     }
-    int selectionCount() const override { return zeile()->selectionCount(); }
-    void addSelection(int anfang, int ende) override { zeile()->addSelection(anfang, ende); }
-    void removeSelection(int auswahl) override { zeile()->removeSelection(auswahl); }
-    void setSelection(int auswahl, int anfang, int ende) override {
-        zeile()->setSelection(auswahl, anfang, ende);
+    int selectionCount() const override { return zeile()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int anfang, int ende) override { setSelection(0, anfang, ende); }
+    void removeSelection(int /*auswahl*/) override { zeile()->deselect(); }
+    void setSelection(int /*auswahl*/, int anfang, int ende) override {
+        zeile()->setSelection(anfang, ende - anfang);
     }
     int cursorPosition() const override { return zeile()->cursorPosition(); }
     void setCursorPosition(int stelle) override { zeile()->setCursorPosition(stelle); }
-    QString text(int anfang, int ende) const override { return zeile()->text(anfang, ende); }
+    QString text(int anfang, int ende) const override {
+        return zeile()->text().mid(anfang, ende - anfang);
+    }
     QString textBeforeOffset(int stelle, QAccessible::TextBoundaryType art, int* anfang,
                              int* ende) const override {
-        return zeile()->textBeforeOffset(stelle, art, anfang, ende);
+        return art == QAccessible::CharBoundary ? Zeichen(stelle - 1, anfang, ende)
+                                                : Zeichen(-1, anfang, ende);
     }
     QString textAfterOffset(int stelle, QAccessible::TextBoundaryType art, int* anfang,
                             int* ende) const override {
-        return zeile()->textAfterOffset(stelle, art, anfang, ende);
+        return art == QAccessible::CharBoundary ? Zeichen(stelle + 1, anfang, ende)
+                                                : Zeichen(-1, anfang, ende);
     }
     QString textAtOffset(int stelle, QAccessible::TextBoundaryType art, int* anfang,
                          int* ende) const override {
-        return zeile()->textAtOffset(stelle, art, anfang, ende);
+        if (art == QAccessible::CharBoundary) {
+            return Zeichen(stelle, anfang, ende);
+        }
+        *anfang = 0;
+        *ende = characterCount();
+        return zeile()->text();
     }
-    int characterCount() const override { return zeile()->characterCount(); }
-    QRect characterRect(int stelle) const override { return zeile()->characterRect(stelle); }
-    int offsetAtPoint(const QPoint& punkt) const override { return zeile()->offsetAtPoint(punkt); }
-    void scrollToSubstring(int anfang, int ende) override {
-        zeile()->scrollToSubstring(anfang, ende);
-    }
+    int characterCount() const override { return static_cast<int>(zeile()->text().size()); }
+    QRect characterRect(int /*stelle*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*punkt*/) const override { return -1; }
+    void scrollToSubstring(int /*anfang*/, int /*ende*/) override {}
     QString attributes(int stelle, int* anfang, int* ende) const override {
-        return zeile()->attributes(stelle, anfang, ende);
+        *anfang = *ende = stelle;
+        return {};
     }
 
 private:
     TSpinFeld* feld() const { return static_cast<TSpinFeld*>(widget()); }
-    QAccessibleTextInterface* zeile() const {
-        QAccessibleInterface* schnittstelle =
-            QAccessible::queryAccessibleInterface(feld()->findChild<QLineEdit*>());
-        return schnittstelle->textInterface();
+    QLineEdit* zeile() const { return feld()->findChild<QLineEdit*>(); }
+    QString Zeichen(int stelle, int* anfang, int* ende) const {
+        if (stelle < 0 || stelle >= characterCount()) {
+            *anfang = *ende = -1;
+            return {};
+        }
+        *anfang = stelle;
+        *ende = stelle + 1;
+        return zeile()->text().mid(stelle, 1);
     }
 };
 
