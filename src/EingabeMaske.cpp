@@ -6,8 +6,10 @@
 #include "Zeigeroperationen.h"
 #include "gui/Fehlerbericht.h"
 #include "gui/Fensterschrift.h"
+#include "gui/Fokusrahmen.h"
 #include "gui/Gebietsschema.h"
 #include "gui/Windows1252.h"
+#include "gui/Zugang.h"
 #include "kern/Meldung.h"
 #include "kern/Umwandlung.h"
 
@@ -45,6 +47,10 @@ void TVerwaltung::Einrichten() {
     QFont fett = plattform::Fensterschrift();
     fett.setBold(true);
     LaAnschrift->setFont(fett);
+    // It heads the address fields below it; a screen reader offers it as a heading.
+    plattform::RolleSetzen(*LaAnschrift, QAccessible::Heading);
+    // The read-only fields show no text cursor; the frame shows where the focus is.
+    plattform::FokusrahmenEinrichten();
 
     // A single fixed border with close and minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

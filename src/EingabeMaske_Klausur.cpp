@@ -65,6 +65,8 @@ void TVerwaltung::MeIKlausurErfassenClick() {
     Menue_sperren(true);
     BuKlausurEinfuegen->setVisible(true);
     BuKlausurVerwerfen->setVisible(true);
+    // The keyboard user starts where the input starts, not on the person side.
+    EdFachname->setFocus(Qt::OtherFocusReason);
 }
 
 // A subject on screen is not enough: there must be an exam behind it.
@@ -79,6 +81,7 @@ void TVerwaltung::MeIKlausurBearbeitenClick() {
     Menue_sperren(true);
     BuKlausuraendern->setVisible(true);
     BuKlausurVerwerfen->setVisible(true);
+    EdFachname->setFocus(Qt::OtherFocusReason);
 }
 
 void TVerwaltung::MeIKlausurLoeschenClick() {

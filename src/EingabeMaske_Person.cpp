@@ -119,6 +119,8 @@ void TVerwaltung::MeIErfassenClick() {
     BuPersonEinfuegen->setVisible(true);
     BuVerwerfen->setVisible(true);
     KlausurBox_leeren();
+    // The keyboard user starts where the input starts.
+    MaEMatrikelnummer->setFocus(Qt::OtherFocusReason);
 }
 
 void TVerwaltung::MeIBearbeitenClick() {
@@ -132,6 +134,7 @@ void TVerwaltung::MeIBearbeitenClick() {
     Menue_sperren(true);
     BuPersonAendern->setVisible(true);
     BuVerwerfen->setVisible(true);
+    MaEMatrikelnummer->setFocus(Qt::OtherFocusReason);
 }
 
 void TVerwaltung::BuPersonEinfuegenClick() {

@@ -6,10 +6,12 @@
 #include "Zeigeroperationen.h"
 #include "gui/Fehlerbericht.h"
 #include "gui/Fensterschrift.h"
+#include "gui/Zugang.h"
 #include "kern/Meldung.h"
 #include "kern/Umwandlung.h"
 
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 TSuche* Suche = nullptr;
@@ -20,12 +22,32 @@ TSuche::TSuche(QWidget* eltern)
     plattform::FensterschriftSetzen(*this);
     // A sizeable tool window with a narrow caption and no system menu or boxes.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A screen reader would call a plain tool window a filler; it is a dialog.
+    plattform::RolleSetzen(*this, QAccessible::Dialog);
     // Only the first showing puts it here; afterwards it keeps the place the user gave it.
     move(485, 391);
     connect(BuSuchen, &QPushButton::clicked, this,
             [this] { plattform::Behandelt([this] { BuSuchenClick(); }); });
     connect(BuAbbrechen, &QPushButton::clicked, this,
             [this] { plattform::Behandelt([this] { BuAbbrechenClick(); }); });
+    // Enter confirms the number as leaving the field would check it, then searches.
+    connect(MaEdMatrikelnummer, &QLineEdit::returnPressed, this, [this] {
+        if (MaEdMatrikelnummer->EingabeAbschliessen()) {
+            BuSuchen->click();
+        }
+    });
+}
+
+// The number field takes an Esc as long as it has changes to undo; only the Esc it passes on
+// cancels.
+void TSuche::keyPressEvent(QKeyEvent* ereignis) {
+    if (ereignis->key() == Qt::Key_Escape &&
+        (ereignis->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ereignis->accept();
+        BuAbbrechen->click();
+        return;
+    }
+    QWidget::keyPressEvent(ereignis);
 }
 
 void TSuche::BuSuchenClick() {

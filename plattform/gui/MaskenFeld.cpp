@@ -105,6 +105,17 @@ bool TMaskenFeld::Geaendert() const {
     return engine_.Inhalt() != gesichert_;
 }
 
+bool TMaskenFeld::EingabeAbschliessen() {
+    if (PruefungVerlangt()) {
+        Zurueckweisen();
+        return false;
+    }
+    if (!engine_.Leer()) {
+        gesichert_ = engine_.Inhalt();
+    }
+    return true;
+}
+
 void TMaskenFeld::setMaxLength(int laenge) {
     maxLaenge_ = laenge <= 0 ? 32767 : laenge;
     LaengeAnwenden();

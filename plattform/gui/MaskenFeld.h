@@ -41,6 +41,10 @@ public:
     QString AufgelegtGelesen(const QString& text) const;
     // Whether the user changed the text since the program set it or the focus last left.
     bool Geaendert() const;
+    // The check of leaving the field by Tab, for a key that confirms the input where it is
+    // (Enter): an incomplete change is refused with the message and gives false; otherwise
+    // what was typed becomes what Esc goes back to, and true.
+    bool EingabeAbschliessen();
 
     // As QLineEdit's; a masked field always shows its whole template. 0 means no limit.
     void setMaxLength(int laenge);

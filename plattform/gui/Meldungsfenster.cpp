@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -27,6 +28,11 @@ void MeldungsfensterBinden() {
                         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                         QMessageBox::Ok, QApplication::activeWindow());
         box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        // The error icon is a picture; a screen reader needs its meaning as a word.
+        auto* symbol = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        if (art == TMeldungsart::Fehler && symbol != nullptr) {
+            symbol->setAccessibleName(QStringLiteral("Fehler"));
+        }
         box.exec();
     });
 }

@@ -1,6 +1,7 @@
 #include "RadioGruppe.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -22,8 +23,54 @@ TRadioGruppe::TRadioGruppe(QWidget* eltern)
 void TRadioGruppe::Uebernehmen(int index) {
     if (index != gewaehlt_) {
         gewaehlt_ = index;
+        TabhaltSetzen();
         emit geklickt();
     }
+}
+
+// Only one item is a tab stop: the chosen one. Qt's own rule (the item that last had the focus)
+// would let Tab land on an item that is not chosen.
+void TRadioGruppe::TabhaltSetzen() {
+    const int halt = std::max(gewaehlt_, 0);
+    for (std::size_t i = 0; i < knoepfe_.size(); ++i) {
+        knoepfe_[i]->setFocusPolicy(static_cast<int>(i) == halt ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool TRadioGruppe::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::FocusOut) {
+        // Qt makes an item that takes the focus the tab stop, also one pressed and not chosen.
+        TabhaltSetzen();
+    }
+    if (ereignis->type() != QEvent::KeyPress) {
+        return QGroupBox::eventFilter(objekt, ereignis);
+    }
+    const auto* taste = static_cast<QKeyEvent*>(ereignis);
+    int schritt = 0;
+    switch (taste->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        schritt = 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        schritt = -1;
+        break;
+    default:
+        return QGroupBox::eventFilter(objekt, ereignis);
+    }
+    const auto knopf = std::find(knoepfe_.begin(), knoepfe_.end(), objekt);
+    if (knopf == knoepfe_.end()) {
+        return QGroupBox::eventFilter(objekt, ereignis);
+    }
+    const int anzahl = static_cast<int>(knoepfe_.size());
+    const int ziel = (static_cast<int>(knopf - knoepfe_.begin()) + schritt + anzahl) % anzahl;
+    setGewaehlt(ziel);
+    // The click handler may have shown a message or changed the items.
+    if (QRadioButton* neu = Knopf(ziel); neu != nullptr && neu->isEnabled()) {
+        neu->setFocus(schritt > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    return true;
 }
 
 void TRadioGruppe::setEintraege(const QStringList& eintraege) {
@@ -35,6 +82,7 @@ void TRadioGruppe::setEintraege(const QStringList& eintraege) {
     eintraege_ = eintraege;
     for (int i = 0; i < eintraege_.size(); ++i) {
         auto* knopf = new QRadioButton(eintraege_[i], this);
+        knopf->installEventFilter(this);
         gruppe_.addButton(knopf, i);
         knoepfe_.push_back(knopf);
     }
@@ -50,6 +98,7 @@ void TRadioGruppe::setEintraege(const QStringList& eintraege) {
     } else if (gewaehlt_ >= 0) {
         knoepfe_[static_cast<std::size_t>(gewaehlt_)]->setChecked(true);
     }
+    TabhaltSetzen();
 }
 
 void TRadioGruppe::setSpalten(int spalten) {

@@ -2,7 +2,9 @@
 // A framed, captioned set of mutually exclusive options laid out in columns (filled column by
 // column). Its state is the index of the chosen item (-1 for none). `geklickt` fires on every
 // change of that index, whether the user chose another item or the program set another index,
-// and never when the index stays as it was.
+// and never when the index stays as it was. As a keyboard user expects of a radio group, Tab
+// lands on the chosen item (the first when none is) and the arrow keys move to the previous or
+// next item, round the end, and choose it.
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -41,9 +43,13 @@ public:
 signals:
     void geklickt();
 
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
 private:
     void Anordnen();
     void Uebernehmen(int index);
+    void TabhaltSetzen();
 
     QButtonGroup gruppe_;
     QGridLayout* raster_;

@@ -1,8 +1,10 @@
 #include "SpinFeld.h"
 
 #include "Signalton.h"
+#include "Zugang.h"
 #include "kern/Ganzzahl.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,7 +24,19 @@ std::optional<int> GanzzahlLesen(const QString& text) {
 
 TSpinFeld::TSpinFeld(QWidget* eltern)
     : QAbstractSpinBox(eltern) {
+    ZugangEinrichten();
     WertSetzen(0);
+}
+
+void TSpinFeld::changeEvent(QEvent* ereignis) {
+    QAbstractSpinBox::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::ReadOnlyChange) {
+        QAccessible::State geaendert;
+        geaendert.readOnly = true;
+        geaendert.editable = true;
+        QAccessibleStateChangeEvent meldung(this, geaendert);
+        QAccessible::updateAccessibility(&meldung);
+    }
 }
 
 int TSpinFeld::Wert() const {

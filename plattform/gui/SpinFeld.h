@@ -2,7 +2,8 @@
 // A one-line integer field with up and down buttons. Its value is its text converted, or the
 // minimum when the text is not a number, and is not limited when read; it is limited to the
 // range when set and when the focus leaves. Only digits, signs and the locale's decimal
-// separator can be typed. Read-only, stepping changes nothing and beeps.
+// separator can be typed. Read-only, stepping changes nothing and beeps. Assistive technology
+// sees a spin box that is editable or read-only, with its value and limits (`Zugang`).
 
 #include <QAbstractSpinBox>
 
@@ -38,6 +39,7 @@ public:
 protected:
     StepEnabled stepEnabled() const override;
     void focusOutEvent(QFocusEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
 
 private:
     int Begrenzt(long long wert) const;

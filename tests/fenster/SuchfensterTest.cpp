@@ -158,14 +158,17 @@ TEST_F(Suchfenstertest, JederWegAusDemSuchfensterGibtDasHauptfensterFrei) {
     EXPECT_TRUE(InvariantenHalten());
 }
 
-// Esc only undoes what was typed; the window has no cancel key. A half-typed number keeps the
-// focus from "&Abbrechen" until Esc, but not from the window manager's close request.
-TEST_F(Suchfenstertest, EscSchliesstNichtUndHalbGetipptesHaeltNurDieKnoepfeAuf) {
+// Esc first undoes what was typed; only an Esc with nothing to undo cancels. A half-typed
+// number keeps the focus from "&Abbrechen" until Esc, but not from the window manager's close
+// request.
+TEST_F(Suchfenstertest, EscNimmtErstZurueckUndHalbGetipptesHaeltNurDieKnoepfeAuf) {
     listeZeigen();
     ASSERT_TRUE(oeffnen());
     suchfeld().setFocus(Qt::MouseFocusReason);
     QTest::keyClick(&suchfeld(), Qt::Key_Escape);
-    offenPruefen();
+    geschlossenPruefen();
+    ASSERT_TRUE(oeffnen());
+    suchfeld().setFocus(Qt::MouseFocusReason);
     eintippen(suchfeld(), "12");
     ASSERT_EQ(suchfeld().Text(), "12  ");
     QTest::keyClick(&suchfeld(), Qt::Key_Escape);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <stdexcept>
@@ -103,6 +105,7 @@ struct TGesehen {
     QString titel;
     QString text;
     QMessageBox::Icon bild = QMessageBox::NoIcon;
+    QString bildname; // what a screen reader calls the icon
     QStringList knoepfe;
 };
 
@@ -120,6 +123,11 @@ TGesehen Gesehen(void (*zeigen)(std::string_view), std::string_view text) {
         gesehen.titel = box->windowTitle();
         gesehen.text = box->text();
         gesehen.bild = box->icon();
+        if (auto* symbol = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+            if (QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(symbol)) {
+                gesehen.bildname = zugang->text(QAccessible::Name);
+            }
+        }
         for (QAbstractButton* knopf : box->buttons()) {
             gesehen.knoepfe.append(knopf->text());
         }
@@ -137,6 +145,7 @@ TEST(Meldungsfenster, MeldungenOhneBildMitTitelUndEinemOK) {
     EXPECT_EQ(gesehen.titel, Anwendungstitel(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(gesehen.text, QStringLiteral("War nicht viel zu tun!"));
     EXPECT_EQ(gesehen.bild, QMessageBox::NoIcon);
+    EXPECT_EQ(gesehen.bildname, "");
     EXPECT_EQ(gesehen.knoepfe, QStringList{"OK"});
 }
 
@@ -145,5 +154,6 @@ TEST(Meldungsfenster, FehlerberichteMitFehlerbild) {
     EXPECT_EQ(gesehen.titel, Anwendungstitel(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(gesehen.text, QStringLiteral("'x' ist kein gültiger Integerwert."));
     EXPECT_EQ(gesehen.bild, QMessageBox::Critical);
+    EXPECT_EQ(gesehen.bildname, "Fehler");
     EXPECT_EQ(gesehen.knoepfe, QStringList{"OK"});
 }

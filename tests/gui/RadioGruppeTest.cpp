@@ -105,3 +105,22 @@ TEST_F(RadioGruppeTest, WenigerElementeKuerzenDieWahl) {
     EXPECT_EQ(klicks, 1);
     EXPECT_EQ(gruppe.Knopf(3), nullptr);
 }
+
+// A mouse press that gives an item the focus without choosing it (released elsewhere) does not
+// make it the tab stop: Tab from outside lands on the chosen item again.
+TEST_F(RadioGruppeTest, TabHaltIstImmerDasGewaehlteElement) {
+    gruppe.setGewaehlt(4);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(gruppe.Knopf(i)->focusPolicy() == Qt::StrongFocus, i == 4) << i;
+    }
+    QTest::mousePress(gruppe.Knopf(6), Qt::LeftButton, {}, QPoint(8, 5));
+    QTest::mouseRelease(&gruppe, Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_EQ(gruppe.Gewaehlt(), 4);
+    gruppe.Knopf(6)->clearFocus();
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(gruppe.Knopf(i)->focusPolicy() == Qt::StrongFocus, i == 4) << i;
+    }
+    gruppe.setGewaehlt(-1);
+    EXPECT_EQ(gruppe.Knopf(0)->focusPolicy(), Qt::StrongFocus) << "ohne Wahl das erste";
+    EXPECT_EQ(klicks, 2);
+}
