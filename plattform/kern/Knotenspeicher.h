@@ -42,6 +42,7 @@
 #define VALGRIND_MEMPOOL_FREE(pool, adresse)
 #define VALGRIND_MAKE_MEM_NOACCESS(adresse, groesse)
 #define VALGRIND_MAKE_MEM_DEFINED(adresse, groesse)
+#define VALGRIND_MAKE_MEM_UNDEFINED(adresse, groesse)
 #define VALGRIND_DISABLE_ERROR_REPORTING
 #define VALGRIND_ENABLE_ERROR_REPORTING
 #endif
@@ -90,6 +91,7 @@ public:
             ASAN_UNPOISON_MEMORY_REGION(k, knotengroesse_);
             VALGRIND_MAKE_MEM_DEFINED(k, sizeof b->frei);
             std::memcpy(&b->frei, k, sizeof b->frei);
+            VALGRIND_MAKE_MEM_NOACCESS(k, sizeof b->frei);
         } else {
             k = b->neu;
             b->neu += platz_;
@@ -231,11 +233,14 @@ private:
 
     // Puts a released node back into its block's list.
     void Einreihen(TBlock* b, unsigned char* k) noexcept {
-        // The node is poisoned in the sanitizer build, and still a live chunk for memcheck.
+        // The node is poisoned in the sanitizer build, and for memcheck no longer a chunk (the
+        // address may be longer than a node).
+        VALGRIND_MEMPOOL_FREE(this, k);
         ASAN_UNPOISON_MEMORY_REGION(k, sizeof b->frei);
+        VALGRIND_MAKE_MEM_UNDEFINED(k, sizeof b->frei);
         std::memcpy(k, &b->frei, sizeof b->frei);
         ASAN_POISON_MEMORY_REGION(k, sizeof b->frei);
-        VALGRIND_MEMPOOL_FREE(this, k);
+        VALGRIND_MAKE_MEM_NOACCESS(k, sizeof b->frei);
         b->frei = k;
         if (--b->lebend == 0 || b != mitPlatz_) [[unlikely]] {
             Umordnen(b);
