@@ -205,7 +205,7 @@ TEST(Knotenspeicher, LeereBloeckeGehenZurueckBisAufEinen) {
     // The reserve is the next block handed out, and nodes come in order from its start again.
     void* erster = pool.Anfordern();
     EXPECT_EQ(BlockVon(erster), mitte);
-    EXPECT_EQ(static_cast<char*>(pool.Anfordern()), static_cast<char*>(erster) + 232);
+    EXPECT_EQ(static_cast<char*>(pool.Anfordern()), static_cast<char*>(erster) + 232 + Rotzone);
     EXPECT_EQ(pool.speicher.Bloecke(), 1u);
 }
 
@@ -395,7 +395,7 @@ TEST(Knotenspeicher, KonstruktorLehntAbWasErNichtEinhaltenKann) {
              Fall{~std::size_t{0}, 8, false},               // the size overflows
              Fall{~std::size_t{0}, ~std::size_t{0}, false}, // both
              Fall{1, 1, true}, Fall{56, 4096, true},
-             Fall{Blockgroesse / 2 - 4096, 4096, true}, // just two nodes per block
+             Fall{Blockgroesse / 2 - 8192, 4096, true}, // just two nodes per block
          }) {
         SCOPED_TRACE(std::to_string(f.groesse) + " bytes at " + std::to_string(f.ausrichtung));
         if (!f.angenommen) {
