@@ -3,12 +3,11 @@
 #include <cstddef>
 
 // A load creates a million nodes and more; from blocks, it pays neither a heap request nor a
-// page fault every few nodes. Under a memory checker every node stays an allocation of its own.
-constinit plattform::TKnotenspeicher Personenknotenspeicher{
-    sizeof(TPersonKnoten), alignof(TPersonKnoten), plattform::TKnotenspeicher::TArt::UnterPruefung};
-constinit plattform::TKnotenspeicher Klausurknotenspeicher{
-    sizeof(TKlausurKnoten), alignof(TKlausurKnoten),
-    plattform::TKnotenspeicher::TArt::UnterPruefung};
+// page fault every few nodes.
+constinit plattform::TKnotenspeicher Personenknotenspeicher{sizeof(TPersonKnoten),
+                                                            alignof(TPersonKnoten)};
+constinit plattform::TKnotenspeicher Klausurknotenspeicher{sizeof(TKlausurKnoten),
+                                                           alignof(TKlausurKnoten)};
 
 void* TPersonKnoten::operator new(std::size_t) {
     return Personenknotenspeicher.Anfordern();

@@ -1,5 +1,6 @@
 // Where the list operations' nodes live: a deleted node's place goes to the next node of its
-// type, and under a memory checker every node is still an allocation of its own.
+// type, a node deleted twice ends the program, and AddressSanitizer sees the nodes in their
+// blocks as it sees heap blocks.
 
 #include "Arbeitszustand.h"
 #include "Invarianten.h"
@@ -10,14 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
-
-#if KARTEIWART_ADRESSPRUEFUNG
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -25,8 +22,8 @@ class KnotenWiederverwendungTest : public ArbeitszustandTest {
 protected:
     void SetUp() override {
         ArbeitszustandTest::SetUp();
-        if (Personenknotenspeicher.Einzeln()) {
-            GTEST_SKIP() << "under a memory checker every node is a heap allocation of its own";
+        if (plattform::TKnotenspeicher::Quarantaene > 0) {
+            GTEST_SKIP() << "released nodes wait in quarantine";
         }
     }
 };
@@ -108,14 +105,27 @@ TEST_F(KnotenWiederverwendungTest, GeloeschteKlausurGibtIhrenPlatzWeiter) {
     }
 }
 
-// A released node read through a pointer kept from before: the memory checker of the build
-// must report it, as it would for any heap block.
+// A node deleted a second time: the storage ends the program before the place could go to
+// two nodes at once, in every build.
+using KnotenFreigabeTest = ArbeitszustandTest;
+
+TEST_F(KnotenFreigabeTest, GeloeschtePersonNochmalFreigebenBeendetDasProgramm) {
+    ListeAufbauen({10, 20, 30}, 2);
+    TPersonKnoten* geloescht = AktuellePerson;
+    ZurErstenKlausur();
+    PersonLoeschen();
+    EXPECT_DEATH(TPersonKnoten::operator delete(geloescht),
+                 "kein lebender Knoten \\(schon freigegeben\\)");
+    ZurErstenKlausur();
+}
+
+// What AddressSanitizer must report of the nodes in their blocks, as it would for heap blocks.
 class KnotenPruefungTest : public ArbeitszustandTest {
 protected:
     void SetUp() override {
         ArbeitszustandTest::SetUp();
         if (!plattform::AdressSanitizer) {
-            GTEST_SKIP() << "only the sanitizer build reports a use after release";
+            GTEST_SKIP() << "only the sanitizer build poisons the blocks";
         }
     }
 };
@@ -131,7 +141,7 @@ TEST_F(KnotenPruefungTest, GeloeschtePersonLesenWirdGemeldet) {
             volatile std::int32_t n = geloescht->Daten.Matrikelnummer;
             (void)n;
         },
-        "heap-use-after-free");
+        "AddressSanitizer: use-after-poison");
 }
 
 TEST_F(KnotenPruefungTest, GeloeschteKlausurLesenWirdGemeldet) {
@@ -144,28 +154,30 @@ TEST_F(KnotenPruefungTest, GeloeschteKlausurLesenWirdGemeldet) {
             volatile std::uint8_t p = geloescht->Daten.Punkte;
             (void)p;
         },
-        "heap-use-after-free");
+        "AddressSanitizer: use-after-poison");
 }
 
-#if KARTEIWART_ADRESSPRUEFUNG
-// Builds a person with exams that nothing points to any more.
-__attribute__((noinline)) void PersonVerlieren() {
-    PersonEinordnen(PersonMit(77, "Verloren"));
-    AktuelleKlausur = nullptr;
-    KlausurPuffer = KlausurMit("Verloren");
-    KlausurEinfuegen();
-    AktuellePerson = nullptr;
-    AktuelleKlausur = nullptr;
+// A write past the end of a node, into the node that follows it in the block: the redzone
+// between them catches it, for both node types.
+TEST_F(KnotenPruefungTest, UeberlaufInDenNaechstenKnotenWirdGemeldet) {
+    ListeAufbauen({10, 20}, 2);
+    auto* person = reinterpret_cast<unsigned char*>(AktuellePerson);
+    auto* klausur = reinterpret_cast<unsigned char*>(KlausurknotenVon(AktuellePerson)[0]);
+    EXPECT_DEATH(std::memset(person, 0, sizeof(TPersonKnoten) + 16),
+                 "AddressSanitizer: use-after-poison");
+    EXPECT_DEATH(std::memset(klausur, 0, sizeof(TKlausurKnoten) + 16),
+                 "AddressSanitizer: use-after-poison");
+    EXPECT_DEATH(person[sizeof(TPersonKnoten)] = 1, "AddressSanitizer: use-after-poison");
 }
 
-TEST_F(KnotenPruefungTest, VerlorenePersonWirdGemeldet) {
-    EXPECT_EXIT(
-        {
-            PersonVerlieren();
-            std::_Exit(__lsan_do_recoverable_leak_check() != 0 ? 3 : 0);
-        },
-        ::testing::ExitedWithCode(3), "Direct leak of 232 byte\\(s\\) in 1 object");
+TEST_F(KnotenPruefungTest, GeloeschtePersonNochmalFreigebenWirdGemeldet) {
+    ListeAufbauen({10, 20, 30}, 2);
+    TPersonKnoten* geloescht = AktuellePerson;
+    ZurErstenKlausur();
+    PersonLoeschen();
+    EXPECT_DEATH(TPersonKnoten::operator delete(geloescht),
+                 "schon freigegeben(.|\n)*AddressSanitizer: use-after-poison");
+    ZurErstenKlausur();
 }
-#endif
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <new>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ using plattform::TKnotenspeicher;
 namespace {
 
 constexpr std::size_t Blockgroesse = TKnotenspeicher::Blockgroesse;
-constexpr auto Bloecke = TKnotenspeicher::TArt::Bloecke;
+constexpr std::size_t Rotzone = TKnotenspeicher::Rotzone;
+// In the sanitizer build a released node waits before its place is handed out again.
+constexpr bool MitQuarantaene = TKnotenspeicher::Quarantaene > 0;
 
 std::uintptr_t BlockVon(const void* k) {
     return reinterpret_cast<std::uintptr_t>(k) & ~(Blockgroesse - 1);
@@ -56,7 +59,7 @@ bool Beschriftet(const void* k, std::size_t groesse, std::size_t nummer) {
 
 struct TPool {
     TPool(std::size_t groesse, std::size_t ausrichtung)
-        : speicher(groesse, ausrichtung, Bloecke) {}
+        : speicher(groesse, ausrichtung) {}
     ~TPool() {
         for (void* k : knoten) {
             speicher.Freigeben(k);
@@ -94,10 +97,13 @@ TEST(Knotenspeicher, KnotenLiegenAusgerichtetUndUeberlappenNicht) {
         SCOPED_TRACE(std::to_string(f.groesse) + " bytes at " + std::to_string(f.ausrichtung));
         TPool pool(f.groesse, f.ausrichtung);
         const std::size_t jeBlock = pool.speicher.KnotenJeBlock();
-        // The nodes fill the block but for its bookkeeping in front.
-        const std::size_t platz = std::max<std::size_t>(f.groesse, sizeof(void*));
-        EXPECT_GT((jeBlock + 1) * ((platz + f.ausrichtung - 1) / f.ausrichtung * f.ausrichtung),
-                  Blockgroesse - std::max<std::size_t>(64, f.ausrichtung));
+        // The nodes fill the block but for its bookkeeping in front (and in the sanitizer
+        // build the redzone behind each node, at a multiple of 8).
+        const std::size_t platz = std::max<std::size_t>(f.groesse, sizeof(void*)) + Rotzone;
+        const std::size_t raster =
+            Rotzone > 0 ? std::max<std::size_t>(f.ausrichtung, 8) : f.ausrichtung;
+        EXPECT_GT((jeBlock + 1) * ((platz + raster - 1) / raster * raster),
+                  Blockgroesse - std::max<std::size_t>(Rotzone > 0 ? 128 : 64, f.ausrichtung));
         for (std::size_t i = 0; i < jeBlock + 3; ++i) {
             void* k = pool.Anfordern();
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(k) % f.ausrichtung, 0u) << i;
@@ -113,6 +119,9 @@ TEST(Knotenspeicher, KnotenLiegenAusgerichtetUndUeberlappenNicht) {
 }
 
 TEST(Knotenspeicher, FreigegebenerPlatzGehtAnDenNaechstenKnoten) {
+    if (MitQuarantaene) {
+        GTEST_SKIP() << "released nodes wait in quarantine";
+    }
     TPool probe(56, 8);
     const std::size_t n = probe.speicher.KnotenJeBlock();
     // At both ends of the first block and of the second, and between.
@@ -196,7 +205,7 @@ TEST(Knotenspeicher, LeereBloeckeGehenZurueckBisAufEinen) {
     // The reserve is the next block handed out, and nodes come in order from its start again.
     void* erster = pool.Anfordern();
     EXPECT_EQ(BlockVon(erster), mitte);
-    EXPECT_EQ(static_cast<char*>(pool.Anfordern()), static_cast<char*>(erster) + 232);
+    EXPECT_EQ(static_cast<char*>(pool.Anfordern()), static_cast<char*>(erster) + 232 + Rotzone);
     EXPECT_EQ(pool.speicher.Bloecke(), 1u);
 }
 
@@ -284,7 +293,7 @@ TEST(Knotenspeicher, EineNeueListeMeidetDieLueckenDerAlten) {
 TEST(Knotenspeicher, ZufaelligeFolgenGegenEinfacheBuchfuehrung) {
     for (const std::size_t groesse : {std::size_t{56}, std::size_t{232}}) {
         SCOPED_TRACE(groesse);
-        TKnotenspeicher speicher(groesse, 8, Bloecke);
+        TKnotenspeicher speicher(groesse, 8);
         const std::size_t jeBlock = speicher.KnotenJeBlock();
         std::mt19937 z(static_cast<std::uint32_t>(groesse));
         struct TEintrag {
@@ -327,12 +336,12 @@ TEST(Knotenspeicher, ZufaelligeFolgenGegenEinfacheBuchfuehrung) {
 }
 
 TEST(Knotenspeicher, OhneSpeicherBadAllocUndDanachWeiterBrauchbar) {
-    if (plattform::SpeicherpruefungAktiv()) {
-        GTEST_SKIP() << "a memory checker keeps its own address space";
+    if (plattform::AdressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer keeps its own address space";
     }
     EXPECT_EXIT(
         {
-            TKnotenspeicher speicher(56, 8, Bloecke);
+            TKnotenspeicher speicher(56, 8);
             std::vector<void*> knoten;
             knoten.reserve(std::size_t{1} << 22);
             // Room for a few more blocks, then no more.
@@ -365,6 +374,204 @@ TEST(Knotenspeicher, OhneSpeicherBadAllocUndDanachWeiterBrauchbar) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// What the storage cannot honour is refused when it is made; what it can, works.
+TEST(Knotenspeicher, KonstruktorLehntAbWasErNichtEinhaltenKann) {
+    struct Fall {
+        std::size_t groesse;
+        std::size_t ausrichtung;
+        bool angenommen;
+    };
+    for (const Fall f : {
+             Fall{0, 8, false},                             // no size
+             Fall{56, 0, false},                            // no alignment
+             Fall{56, 3, false},                            // not a power of two
+             Fall{56, 24, false},                           // neither
+             Fall{56, 8192, false},                         // beyond a page
+             Fall{56, std::size_t{1} << 17, false},         // nodes outside the block
+             Fall{Blockgroesse / 2, 8, false},              // one node per block
+             Fall{Blockgroesse, 8, false},                  // none
+             Fall{~std::size_t{0}, 8, false},               // the size overflows
+             Fall{~std::size_t{0}, ~std::size_t{0}, false}, // both
+             Fall{1, 1, true}, Fall{56, 4096, true},
+             Fall{Blockgroesse / 2 - 8192, 4096, true}, // just two nodes per block
+         }) {
+        SCOPED_TRACE(std::to_string(f.groesse) + " bytes at " + std::to_string(f.ausrichtung));
+        if (!f.angenommen) {
+            EXPECT_THROW(TKnotenspeicher(f.groesse, f.ausrichtung), std::invalid_argument);
+            continue;
+        }
+        TPool pool(f.groesse, f.ausrichtung);
+        EXPECT_GE(pool.speicher.KnotenJeBlock(), 2u);
+        for (std::size_t i = 0; i < pool.speicher.KnotenJeBlock() + 1; ++i) {
+            void* k = pool.Anfordern();
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(k) % f.ausrichtung, 0u) << i;
+            Beschriften(k, f.groesse, i);
+        }
+        for (std::size_t i = 0; i < pool.knoten.size(); ++i) {
+            ASSERT_TRUE(Beschriftet(pool.knoten[i], f.groesse, i)) << i;
+        }
+    }
+}
+
+TEST(Knotenspeicher, NullFreigebenTutNichts) {
+    TPool pool(56, 8);
+    pool.speicher.Freigeben(nullptr);
+    void* k = pool.Anfordern();
+    pool.speicher.Freigeben(nullptr);
+    EXPECT_EQ(pool.speicher.Lebend(), 1u);
+    EXPECT_EQ(pool.speicher.Bloecke(), 1u);
+    Beschriften(k, 56, 7);
+    EXPECT_TRUE(Beschriftet(k, 56, 7));
+}
+
+// A release of anything but a live node of this storage ends the program with a message,
+// before the storage could hand out a live node a second time. In the sanitizer build the
+// addresses that are poisoned are reported by AddressSanitizer as well.
+TEST(Knotenspeicher, FalscheFreigabeBeendetDasProgramm) {
+    struct Fall {
+        const char* name;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"zweimal", "schon freigegeben"},
+        {"zweimal, dazwischen ein anderer", "schon freigegeben"},
+        {"zweimal, im Block der nun leer ist", "schon freigegeben"},
+        {"mitten im Knoten", "nicht am Anfang eines Knotens"},
+        {"Kopf des Blocks", "nicht am Anfang eines Knotens"},
+        {"hinter dem letzten Knoten", "nicht am Anfang eines Knotens"},
+        {"nie vergeben", "nie vergeben"},
+        {"vom Heap", "nicht aus diesem Speicher"},
+        {"vom Stapel", "nicht aus diesem Speicher"},
+        {"aus einem anderen Speicher", "nicht aus diesem Speicher"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string name = f.name;
+        EXPECT_DEATH(
+            {
+                TKnotenspeicher speicher(56, 8);
+                TKnotenspeicher anderer(56, 8);
+                std::vector<unsigned char*> k;
+                for (int i = 0; i < 4; ++i) {
+                    k.push_back(static_cast<unsigned char*>(speicher.Anfordern()));
+                }
+                void* falsch = nullptr;
+                if (name == "zweimal") {
+                    speicher.Freigeben(k[1]);
+                    falsch = k[1];
+                } else if (name == "zweimal, dazwischen ein anderer") {
+                    speicher.Freigeben(k[1]);
+                    speicher.Freigeben(k[2]);
+                    falsch = k[1];
+                } else if (name == "zweimal, im Block der nun leer ist") {
+                    for (unsigned char* x : k) {
+                        speicher.Freigeben(x);
+                    }
+                    falsch = k[3];
+                } else if (name == "mitten im Knoten") {
+                    falsch = k[1] + 8;
+                } else if (name == "Kopf des Blocks") {
+                    falsch = reinterpret_cast<void*>(BlockVon(k[0]));
+                } else if (name == "hinter dem letzten Knoten") {
+                    falsch = reinterpret_cast<void*>(BlockVon(k[0]) + Blockgroesse - 8);
+                } else if (name == "nie vergeben") {
+                    falsch = k[3] + (k[3] - k[2]);
+                } else if (name == "vom Heap") {
+                    falsch = new char[56];
+                } else if (name == "vom Stapel") {
+                    falsch = &k;
+                } else {
+                    falsch = anderer.Anfordern();
+                }
+                speicher.Freigeben(falsch);
+                // Not reached: a live node handed out again would be the fault.
+                std::fprintf(stderr, "weiter\n");
+            },
+            std::string("Knotenspeicher: 0x[0-9a-f]+ ist kein lebender Knoten \\(") + f.meldung +
+                "\\), Freigabe abgebrochen");
+    }
+}
+
+#if KARTEIWART_ADRESSPRUEFUNG
+TEST(Knotenspeicher, ZweimalFreigebenMeldetAddressSanitizer) {
+    EXPECT_DEATH(
+        {
+            TKnotenspeicher speicher(56, 8);
+            void* k = speicher.Anfordern();
+            speicher.Anfordern();
+            speicher.Freigeben(k);
+            speicher.Freigeben(k);
+        },
+        "kein lebender Knoten \\(schon freigegeben\\)(.|\n)*AddressSanitizer: use-after-poison");
+}
+
+// A use after release is reported as long as the place waits in quarantine; a request in
+// between takes another place.
+TEST(Knotenspeicher, FreigegebenerKnotenWartetInQuarantaene) {
+    TPool pool(56, 8);
+    for (std::size_t i = 0; i < 2 * TKnotenspeicher::Quarantaene; ++i) {
+        pool.Anfordern();
+    }
+    void* frei = pool.knoten[5];
+    pool.Freigeben(5);
+    EXPECT_TRUE(__asan_address_is_poisoned(frei));
+    for (std::size_t i = 0; i + 1 < TKnotenspeicher::Quarantaene; ++i) {
+        ASSERT_NE(pool.Anfordern(), frei) << i;
+        pool.Freigeben(pool.knoten.size() - 1);
+        ASSERT_TRUE(__asan_address_is_poisoned(frei)) << i;
+    }
+    // Once pushed out of the quarantine it is handed out again.
+    pool.Anfordern();
+    pool.Freigeben(pool.knoten.size() - 1);
+    EXPECT_EQ(pool.Anfordern(), frei);
+    EXPECT_FALSE(__asan_address_is_poisoned(frei));
+}
+#endif
+
+// Whether the kernel makes a range present on request is asked when the first block comes;
+// where it answers no (a kernel before 5.14), every page is written once. Either way the block
+// is present at once: its first 64 KiB when it is the first of a list, the whole block after
+// one filled up.
+TEST(Knotenspeicher, BloeckeSindVorhandenAuchOhneHilfeDesKernels) {
+    using TArt = TKnotenspeicher::TVorhandenMachen;
+    for (const TArt art : {TArt::Ungeklaert, TArt::Beschreiben}) {
+        SCOPED_TRACE(art == TArt::Ungeklaert ? "den Kernel fragen" : "Seiten beschreiben");
+        TKnotenspeicher::VorhandenMachenErzwingen(art);
+        TPool pool(56, 8);
+        const auto seite = static_cast<std::size_t>(::getpagesize());
+        const auto vorhanden = [&](std::uintptr_t von, std::size_t laenge) {
+            std::vector<unsigned char> seiten(laenge / seite);
+            EXPECT_EQ(::mincore(reinterpret_cast<void*>(von), laenge, seiten.data()), 0);
+            return static_cast<std::size_t>(std::count_if(
+                seiten.begin(), seiten.end(), [](unsigned char s) { return (s & 1) != 0; }));
+        };
+        const std::uintptr_t erster = BlockVon(pool.Anfordern());
+        EXPECT_EQ(vorhanden(erster, std::size_t{64} << 10), (std::size_t{64} << 10) / seite);
+        while (pool.speicher.Bloecke() < 2) {
+            pool.Anfordern();
+        }
+        const std::uintptr_t zweiter = BlockVon(pool.knoten.back());
+        ASSERT_NE(zweiter, erster);
+        EXPECT_EQ(vorhanden(zweiter, Blockgroesse), Blockgroesse / seite);
+        EXPECT_NE(TKnotenspeicher::VorhandenMachen(), TArt::Ungeklaert);
+        if (art == TArt::Beschreiben) {
+            EXPECT_EQ(TKnotenspeicher::VorhandenMachen(), TArt::Beschreiben);
+        }
+        // The pages written hold no node: every node keeps what was put in it.
+        for (std::size_t i = 0; i < pool.knoten.size(); ++i) {
+            Beschriften(pool.knoten[i], 56, i);
+        }
+        while (pool.speicher.Bloecke() < 3) {
+            void* k = pool.Anfordern();
+            Beschriften(k, 56, pool.knoten.size() - 1);
+        }
+        for (std::size_t i = 0; i < pool.knoten.size(); ++i) {
+            ASSERT_TRUE(Beschriftet(pool.knoten[i], 56, i)) << i;
+        }
+    }
+    TKnotenspeicher::VorhandenMachenErzwingen(TArt::Ungeklaert);
 }
 
 } // namespace

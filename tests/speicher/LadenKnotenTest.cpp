@@ -89,9 +89,6 @@ std::size_t NochAbgebildet(const std::set<std::uintptr_t>& bloecke) {
 }
 
 TEST_F(LadenKnotenTest, KleineSammlungNachGrosserBehaeltDerenSpeicherNicht) {
-    if (Personenknotenspeicher.Einzeln()) {
-        GTEST_SKIP() << "under a memory checker every node is a heap allocation of its own";
-    }
     // Several blocks of persons and of exams.
     const int gross = 3 * static_cast<int>(Personenknotenspeicher.KnotenJeBlock()) + 100;
     PaarSchreiben(ordner.pfad("gross.dat"), gross, 5);
