@@ -232,7 +232,12 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string_view(argv[1]) == "--speicher") {
         return SpeicherMessen(std::vector<std::string>(argv + 2, argv + argc));
     }
-    if (argc == 4 && std::string_view(argv[1]) == "--erstes") {
+    if ((argc == 4 || argc == 5) && std::string_view(argv[1]) == "--erstes") {
+        if (argc == 5) {
+            // As on a kernel that cannot fault a range in on request.
+            plattform::TKnotenspeicher::VorhandenMachenErzwingen(
+                plattform::TKnotenspeicher::TVorhandenMachen::Beschreiben);
+        }
         return ErstesLadenMessen(argv[2], argv[3]);
     }
     const int personen = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -333,6 +338,22 @@ int main(int argc, char** argv) {
         }
         Ausgeben("laden_erstes/lesen", Median(laden), lesen(), "<= 1.5");
         Ausgeben("speichern_erstes/schreiben", Median(speichern), schreiben(), "<= 2");
+    }
+
+    if (teil("erstes_beschreiben")) {
+        // The first load where the kernel makes no range present on request: the node
+        // storage writes every page of a block once instead.
+        std::vector<double> laden;
+        for (int i = 0; i < 5; ++i) {
+            const auto werte = KindAusfuehren(
+                argv[0], {"--erstes", sammlung, ordner + "/erstes.dat", "--beschreiben"});
+            if (werte.size() != 2) {
+                std::fprintf(stderr, "first load in a fresh process failed\n");
+                return 1;
+            }
+            laden.push_back(werte[0]);
+        }
+        Ausgeben("laden_erstes_beschreiben/lesen", Median(laden), lesen(), "<= 1.5");
     }
 
     if (teil("sortieren")) {
