@@ -85,7 +85,10 @@ public:
         }
         if (Ist(name, Table, "table")) {
             const char* blatt = Attr(attribute, Table, "name");
-            Alle.emplace_back(blatt == nullptr ? "" : blatt);
+            if (blatt == nullptr || *blatt == '\0') {
+                throw EMappenfehler(Unlesbar + "eines ihrer Blätter hat keinen Namen");
+            }
+            Alle.emplace_back(blatt);
             gebraucht_ = BlattGebraucht(Alle.back(), Alle.size() == 1);
             if (gebraucht_) {
                 Gelesen.push_back({Alle.back(), {}});

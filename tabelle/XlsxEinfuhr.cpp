@@ -151,7 +151,7 @@ public:
         if (lokal == "sheet") {
             const char* blatt = Attribut(attribute, "name");
             const char* id = Attribut(attribute, "id", true);
-            if (blatt == nullptr || id == nullptr) {
+            if (blatt == nullptr || *blatt == '\0' || id == nullptr) {
                 throw EMappenfehler(Unlesbar + "ein Blatt der Mappe hat keinen Namen oder Teil");
             }
             Blaetter.push_back({blatt, id});
