@@ -45,6 +45,7 @@ using fuzz::Meldungen;
 using fuzz::Ordner;
 using fuzz::Pruefen;
 using fuzz::Verletzt;
+using fuzz::ZustandLeeren;
 
 void Schreiben(const std::string& name, const unsigned char* daten, std::size_t n) {
     std::ofstream datei(name, std::ios::binary | std::ios::trunc);
@@ -239,17 +240,6 @@ void InhaltPruefen(const std::vector<const TErwartetePerson*>& erwartet) {
     }
 }
 
-void Aufraeumen() {
-    AktuelleKlausur = nullptr;
-    ListeLeeren();
-    AnzahlNew = 0;
-    AnzahlDispose = 0;
-    PersonPuffer = TPerson{};
-    KlausurPuffer = TKlausur{};
-    Meldungen.clear();
-    plattform::EAEinspeisungBeenden();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -328,7 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                     (einspeisen > 0 && Meldungen[0] == Oeffnungsfehler),
                 "falsche Meldung: " + Meldungen[0]);
         Pruefen(Abbild() == vorher, "fehlgeschlagenes Laden hat den Speicher verändert");
-        Aufraeumen();
+        ZustandLeeren();
         return 0;
     }
 
@@ -378,6 +368,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         Pruefen(Lesen(Zieldatei) == p, "gespeicherte Personendatei");
         Pruefen(Lesen(Ordner + "/wieder.kls") == k, "gespeicherte Klausurdatei");
     }
-    Aufraeumen();
+    ZustandLeeren();
     return 0;
 }

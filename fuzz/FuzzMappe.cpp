@@ -52,6 +52,7 @@ const std::vector<std::string> Teile = {"_rels/.rels",
 using fuzz::Meldungen;
 using fuzz::Ordner;
 using fuzz::Pruefen;
+using fuzz::ZustandLeeren;
 
 // The parts packed into an archive, stored as they are.
 std::string Packen(std::string_view daten) {
@@ -110,14 +111,6 @@ void GleicheZeilen(const tabelle::TEinlesung& a, const tabelle::TEinlesung& b, c
     }
 }
 
-void Aufraeumen() {
-    AktuelleKlausur = nullptr;
-    ListeLeeren();
-    AnzahlNew = 0;
-    AnzahlDispose = 0;
-    Meldungen.clear();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -155,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         Pruefen(!gespeichert && Meldungen == std::vector<std::string>{"Liste ist leer!"} &&
                     !fs::exists(ziel),
                 "leere Liste");
-        Aufraeumen();
+        ZustandLeeren();
         return 0;
     }
     Pruefen(gespeichert && Meldungen.empty(), "Speichern fehlgeschlagen");
@@ -175,6 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 #endif
     GleicheZeilen(einlesung, tabelle::MappeEinlesen({Name, ausgabe.Inhalt}, AktuellesJahr),
                   "als Arbeitsmappe");
-    Aufraeumen();
+    ZustandLeeren();
     return 0;
 }

@@ -47,6 +47,7 @@ using fuzz::Meldungen;
 using fuzz::Ordner;
 using fuzz::Pruefen;
 using fuzz::Verletzt;
+using fuzz::ZustandLeeren;
 
 std::size_t Zeilenzahl(const std::string& text) {
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
@@ -141,14 +142,6 @@ void KeineFormeln(const std::string& csv, std::size_t telefon) {
     }
 }
 
-void Aufraeumen() {
-    AktuelleKlausur = nullptr;
-    ListeLeeren();
-    AnzahlNew = 0;
-    AnzahlDispose = 0;
-    Meldungen.clear();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -194,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         Pruefen(!gespeichert && Meldungen == std::vector<std::string>{"Liste ist leer!"} &&
                     !fs::exists(ziel),
                 "leere Liste");
-        Aufraeumen();
+        ZustandLeeren();
         return 0;
     }
     Pruefen(gespeichert && Meldungen.empty(), "Speichern fehlgeschlagen");
@@ -227,6 +220,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                                              : tabelle::ProblemText(wieder.Probleme.front())));
         GleicheZeilen(einlesung, wieder, "wieder eingelesen");
     }
-    Aufraeumen();
+    ZustandLeeren();
     return 0;
 }

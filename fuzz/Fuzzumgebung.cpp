@@ -1,5 +1,8 @@
 #include "Fuzzumgebung.h"
 
+#include "Datentypen.h"
+#include "UKlausur.h"
+#include "Zeigeroperationen.h"
 #include "kern/Meldung.h"
 
 #include <cstdio>
@@ -32,6 +35,16 @@ void UmgebungEinrichten() {
     Ordner = ordner;
     plattform::MeldungsanzeigeBinden(
         [](plattform::TMeldungsart, std::string_view text) { Meldungen.emplace_back(text); });
+}
+
+void ZustandLeeren() {
+    AktuelleKlausur = nullptr;
+    ListeLeeren();
+    AnzahlNew = 0;
+    AnzahlDispose = 0;
+    PersonPuffer = TPerson{};
+    KlausurPuffer = TKlausur{};
+    Meldungen.clear();
 }
 
 } // namespace fuzz

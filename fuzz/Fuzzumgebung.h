@@ -18,4 +18,8 @@ void Pruefen(bool bedingung, const std::string& was);
 // For LLVMFuzzerInitialize: the working folder and the collecting of messages.
 void UmgebungEinrichten();
 
+// After each input: an empty list, counters and buffers as at the start, no messages, so
+// that no input depends on the one before.
+void ZustandLeeren();
+
 } // namespace fuzz
