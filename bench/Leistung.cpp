@@ -4,8 +4,10 @@
 //
 //   bench/leistung [personen [ordner [teil...]]]
 //
-// With parts named (laden, speichern, erstes, sortieren, einfuegen, speicher, literal,
-// wachstum), only those run.
+// With parts named (laden, speichern, erstes, kalt, erstes_beschreiben, sortieren, einfuegen,
+// speicher, literal, wachstum), only those run. The loads are also set against a floor, the
+// least any loader has to do (`boden`): read both files and copy every record into memory made
+// present beforehand, at the distance of the nodes.
 // Not a test: the figures depend on the machine. Run it on an otherwise idle machine.
 
 #include "Datentypen_Dateibild.h"
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +79,68 @@ std::size_t DateiLesen(const std::string& name) {
     }
     ::close(fd);
     return gelesen;
+}
+
+// Memory of `bytes` made present now, so that the floor's copies cost no page fault.
+unsigned char* VorhandenerSpeicher(std::size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        std::perror("mmap");
+        std::exit(1);
+    }
+    std::memset(p, 1, bytes);
+    return static_cast<unsigned char*>(p);
+}
+
+// Reads a file in blocks of 64 KiB and copies each record of `satz` bytes to `ziel`, `abstand`
+// bytes apart. Returns the number of records.
+std::size_t SaetzeVerteilen(const std::string& name, std::size_t satz, unsigned char* ziel,
+                            std::size_t abstand) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror(name.c_str());
+        std::exit(1);
+    }
+    static unsigned char block[(1 << 16) + 256];
+    std::size_t rest = 0; // bytes of an unfinished record at the block's start
+    std::size_t saetze = 0;
+    for (ssize_t n; (n = ::read(fd, block + rest, 1 << 16)) > 0;) {
+        const std::size_t da = rest + static_cast<std::size_t>(n);
+        std::size_t i = 0;
+        for (; i + satz <= da; i += satz) {
+            std::memcpy(ziel + saetze++ * abstand, block + i, satz);
+        }
+        rest = da - i;
+        std::memmove(block, block + i, rest);
+    }
+    ::close(fd);
+    return saetze;
+}
+
+// In a fresh process: the floor of a first load, in seconds.
+int BodenMessen(const std::string& name) {
+    struct stat personen {};
+    struct stat klausuren {};
+    const std::string kls = KlsDateiname(name);
+    if (::stat(name.c_str(), &personen) != 0 || ::stat(kls.c_str(), &klausuren) != 0) {
+        std::perror(name.c_str());
+        return 1;
+    }
+    const auto personenzahl = static_cast<std::size_t>(personen.st_size) / PersonSatzgroesse;
+    const auto klausurzahl = static_cast<std::size_t>(klausuren.st_size) / KlausurSatzgroesse;
+    unsigned char* personenziel = VorhandenerSpeicher(personenzahl * sizeof(TPersonKnoten) + 1);
+    unsigned char* klausurziel = VorhandenerSpeicher(klausurzahl * sizeof(TKlausurKnoten) + 1);
+    const auto t0 = Uhr::now();
+    const std::size_t p =
+        SaetzeVerteilen(name, PersonSatzgroesse, personenziel, sizeof(TPersonKnoten));
+    const std::size_t k =
+        SaetzeVerteilen(kls, KlausurSatzgroesse, klausurziel, sizeof(TKlausurKnoten));
+    const auto t1 = Uhr::now();
+    if (p != personenzahl || k != klausurzahl) {
+        return 1;
+    }
+    std::printf("%.9f\n", Sekunden(t1 - t0));
+    return 0;
 }
 
 // Writes the bytes as a save does: a fresh file beside the target, synced, renamed over it.
@@ -232,6 +297,9 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string_view(argv[1]) == "--speicher") {
         return SpeicherMessen(std::vector<std::string>(argv + 2, argv + argc));
     }
+    if (argc == 3 && std::string_view(argv[1]) == "--boden") {
+        return BodenMessen(argv[2]);
+    }
     if ((argc == 4 || argc == 5) && std::string_view(argv[1]) == "--erstes") {
         if (argc == 5) {
             // As on a kernel that cannot fault a range in on request.
@@ -303,11 +371,43 @@ int main(int argc, char** argv) {
         return *schreibenGemessen;
     };
 
+    // Fresh processes of this program, each after a pause of `pause` seconds: the first
+    // number each prints.
+    const auto kinder = [&](int pause, const std::vector<std::string>& argumente) {
+        std::vector<double> werte;
+        for (int i = 0; i < 5; ++i) {
+            if (pause > 0) {
+                ::sleep(static_cast<unsigned>(pause));
+            }
+            const auto w = KindAusfuehren(argv[0], argumente);
+            if (w.empty()) {
+                std::fprintf(stderr, "a measurement in a fresh process failed\n");
+                std::exit(1);
+            }
+            werte.push_back(w.front());
+        }
+        return werte;
+    };
+    std::optional<double> bodenGemessen;
+    const auto boden = [&] {
+        if (!bodenGemessen) {
+            bodenGemessen = Median(kinder(0, {"--boden", sammlung}));
+        }
+        return *bodenGemessen;
+    };
+    // The median against the floor, and the spread of the five runs (largest by smallest).
+    const auto gegenBoden = [&](const std::string& name, const std::vector<double>& werte) {
+        Ausgeben((name + "/boden").c_str(), Median(werte), boden(), "<= 2.0");
+        Ausgeben((name + "_spanne").c_str(), *std::max_element(werte.begin(), werte.end()),
+                 *std::min_element(werte.begin(), werte.end()), "<= 1.3");
+    };
+
     if (teil("laden")) {
         // In this process, which has loaded and released the collection before.
         const double laden = Messen(
             5, [] { ListeLeeren(); }, [&] { Laden(sammlung); });
         Ausgeben("laden/lesen", laden, lesen(), "<= 1.2");
+        Ausgeben("laden/boden", laden, boden(), "<= 1.8");
     }
 
     if (teil("speichern")) {
@@ -337,7 +437,15 @@ int main(int argc, char** argv) {
             speichern.push_back(werte[1]);
         }
         Ausgeben("laden_erstes/lesen", Median(laden), lesen(), "<= 1.5");
+        gegenBoden("laden_erstes", laden);
         Ausgeben("speichern_erstes/schreiben", Median(speichern), schreiben(), "<= 2");
+    }
+
+    if (teil("kalt")) {
+        // The first load as a user meets it after the machine was idle: a pause after the
+        // previous process gave its memory back, so that the kernel has let it go cold (a
+        // virtual machine's host may have taken it back).
+        gegenBoden("laden_kalt", kinder(6, {"--erstes", sammlung, ordner + "/erstes.dat"}));
     }
 
     if (teil("erstes_beschreiben")) {
