@@ -61,11 +61,18 @@ static_assert(sizeof(TKlausur) == 40, "no padding: an exam node is no larger tha
 // The links come first in both node types, so that walking a list and looking at a node's
 // number or name touch one cache line. Nodes come from the node storage of their type
 // (Datentypen_Knoten.cpp), one at a time as ever.
+// A record as it stands in its file. A node made from it decodes it in place, unlinked (the
+// loader's way: no copy of the record between the file's bytes and the node).
+struct TSatzbild {
+    const unsigned char* Bytes;
+};
+
 struct TKlausurKnoten {
     TKlausurKnoten(const TKlausur& daten, TKlausurKnoten* nachfolger, TKlausurKnoten* vorgaenger)
         : Nachfolger(nachfolger)
         , Vorgaenger(vorgaenger)
         , Daten(daten) {}
+    explicit TKlausurKnoten(TSatzbild bild); // with the record images
 
     static void* operator new(std::size_t groesse);
     static void operator delete(void* knoten) noexcept;
@@ -82,6 +89,7 @@ struct TPersonKnoten {
         , Vorgaenger(vorgaenger)
         , Klausuren(klausuren)
         , Daten(daten) {}
+    explicit TPersonKnoten(TSatzbild bild); // with the record images
 
     static void* operator new(std::size_t groesse);
     static void operator delete(void* knoten) noexcept;

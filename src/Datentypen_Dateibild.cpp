@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -53,12 +55,13 @@ void TextSchreiben(unsigned char* feld, const plattform::TKurzString<K>& text) {
     std::copy(zeichen.begin(), zeichen.end(), feld + 1);
 }
 
-template <std::uint8_t K>
-void TextLesen(const unsigned char* feld, plattform::TKurzString<K>& text) {
-    const std::size_t laenge = std::min<std::size_t>(feld[0], K);
-    text.Laenge = static_cast<std::uint8_t>(laenge);
-    text.Zeichen.fill('\0');
-    std::copy_n(feld + 1, laenge, text.Zeichen.begin());
+// A text field read with its record: a length byte above the capacity is taken as the
+// capacity, and the characters behind the length are zero, as a field set in memory has them.
+template <std::uint8_t K> void TextBereinigen(plattform::TKurzString<K>& text) {
+    if (text.Laenge > K) {
+        text.Laenge = K;
+    }
+    std::fill(text.Zeichen.begin() + text.Laenge, text.Zeichen.end(), '\0');
 }
 
 } // namespace
@@ -80,20 +83,35 @@ TPersonBild PersonBild(const TPerson& person) {
     return bild;
 }
 
+// In memory a person is its record: the same fields at the same offsets, no padding.
+static_assert(offsetof(TPerson, Name) == PName && offsetof(TPerson, Vorname) == PVorname &&
+              offsetof(TPerson, StrasseHausnr) == PStrasseHausnr &&
+              offsetof(TPerson, PLZ) == PPLZ && offsetof(TPerson, Wohnort) == PWohnort &&
+              offsetof(TPerson, Telefonnummer) == PTelefonnummer &&
+              offsetof(TPerson, EMail) == PEMail &&
+              offsetof(TPerson, Fachrichtung) == PFachrichtung &&
+              offsetof(TPerson, Verwaltungssemester) == PVerwaltungssemester &&
+              offsetof(TPerson, Fachsemester) == PFachsemester);
+static_assert(offsetof(TKlausur, Fachname) == KFachname);
+
+void PersonAusBild(const unsigned char* bild, TPerson& person) {
+    std::memcpy(&person, bild, PersonSatzgroesse);
+    if constexpr (std::endian::native != std::endian::little) {
+        person.Matrikelnummer = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(GanzzahlLesen(bild + PMatrikelnummer, 4)));
+    }
+    TextBereinigen(person.Name);
+    TextBereinigen(person.Vorname);
+    TextBereinigen(person.StrasseHausnr);
+    TextBereinigen(person.PLZ);
+    TextBereinigen(person.Wohnort);
+    TextBereinigen(person.Telefonnummer);
+    TextBereinigen(person.EMail);
+}
+
 TPerson PersonAusBild(const TPersonBild& bild) {
-    TPerson person{};
-    person.Matrikelnummer = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(GanzzahlLesen(bild.data() + PMatrikelnummer, 4)));
-    TextLesen(bild.data() + PName, person.Name);
-    TextLesen(bild.data() + PVorname, person.Vorname);
-    TextLesen(bild.data() + PStrasseHausnr, person.StrasseHausnr);
-    TextLesen(bild.data() + PPLZ, person.PLZ);
-    TextLesen(bild.data() + PWohnort, person.Wohnort);
-    TextLesen(bild.data() + PTelefonnummer, person.Telefonnummer);
-    TextLesen(bild.data() + PEMail, person.EMail);
-    person.Fachrichtung = bild[PFachrichtung];
-    person.Verwaltungssemester = bild[PVerwaltungssemester];
-    person.Fachsemester = bild[PFachsemester];
+    TPerson person;
+    PersonAusBild(bild.data(), person);
     return person;
 }
 
@@ -106,11 +124,16 @@ TKlausurBild KlausurBild(const TKlausur& klausur) {
     return bild;
 }
 
-TKlausur KlausurAusBild(const TKlausurBild& bild) {
-    TKlausur klausur{};
-    TextLesen(bild.data() + KFachname, klausur.Fachname);
-    klausur.Datum = std::bit_cast<double>(GanzzahlLesen(bild.data() + KDatum, 8));
+void KlausurAusBild(const unsigned char* bild, TKlausur& klausur) {
+    std::memcpy(&klausur.Fachname, bild + KFachname, sizeof klausur.Fachname);
+    TextBereinigen(klausur.Fachname);
+    klausur.Datum = std::bit_cast<double>(GanzzahlLesen(bild + KDatum, 8));
     klausur.Punkte = bild[KPunkte];
+}
+
+TKlausur KlausurAusBild(const TKlausurBild& bild) {
+    TKlausur klausur;
+    KlausurAusBild(bild.data(), klausur);
     return klausur;
 }
 
@@ -118,23 +141,38 @@ TKlausurBild Endesatz() {
     return TKlausurBild{};
 }
 
-bool IstEndesatz(const TKlausurBild& bild) {
+bool IstEndesatz(const unsigned char* bild) {
     return bild[KFachname] == 0;
 }
 
+bool IstEndesatz(const TKlausurBild& bild) {
+    return IstEndesatz(bild.data());
+}
+
+TPersonKnoten::TPersonKnoten(TSatzbild bild)
+    : Nachfolger(nullptr)
+    , Vorgaenger(nullptr)
+    , Klausuren(nullptr) {
+    PersonAusBild(bild.Bytes, Daten);
+}
+
+TKlausurKnoten::TKlausurKnoten(TSatzbild bild)
+    : Nachfolger(nullptr)
+    , Vorgaenger(nullptr) {
+    KlausurAusBild(bild.Bytes, Daten);
+}
+
 void PersonsatzLesen(plattform::TSatzDatei& datei, TPersonsatz& satz) {
-    TPersonBild bild;
-    datei.Lesen(bild);
-    satz.Daten = PersonAusBild(bild);
+    const unsigned char* bild = datei.Lesen().data();
+    PersonAusBild(bild, satz.Daten);
     for (std::size_t f = 0; f < PTextfelder.size(); ++f) {
         satz.Laengen[f] = bild[PTextfelder[f]];
     }
 }
 
 void KlausursatzLesen(plattform::TSatzDatei& datei, TKlausursatz& satz) {
-    TKlausurBild bild;
-    datei.Lesen(bild);
-    satz.Daten = KlausurAusBild(bild);
+    const unsigned char* bild = datei.Lesen().data();
+    KlausurAusBild(bild, satz.Daten);
     satz.FachnameLaenge = bild[KFachname];
 }
 
@@ -177,6 +215,15 @@ bool TPaarleser::NaechstePerson(TPersonsatz& satz) {
     PersonsatzLesen(personDatei_, satz);
     ++personSatz_;
     return true;
+}
+
+const unsigned char* TPaarleser::NaechstesPersonbild() {
+    if (personDatei_.Ende()) {
+        return nullptr;
+    }
+    const unsigned char* bild = personDatei_.Lesen().data();
+    ++personSatz_;
+    return bild;
 }
 
 void TPaarleser::NaechsteKlausur(TKlausursatz& satz) {

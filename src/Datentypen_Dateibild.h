@@ -18,13 +18,17 @@ using TKlausurBild = std::array<unsigned char, KlausurSatzgroesse>;
 
 TPersonBild PersonBild(const TPerson& person);
 TPerson PersonAusBild(const TPersonBild& bild);
+// Decodes a record straight into its place, for example a node's data.
+void PersonAusBild(const unsigned char* bild, TPerson& person);
 
 TKlausurBild KlausurBild(const TKlausur& klausur);
 TKlausur KlausurAusBild(const TKlausurBild& bild);
+void KlausurAusBild(const unsigned char* bild, TKlausur& klausur);
 
 // The record that closes one person's exams: an empty subject.
 TKlausurBild Endesatz();
 bool IstEndesatz(const TKlausurBild& bild);
+bool IstEndesatz(const unsigned char* bild);
 
 // The text fields of a person in the order of the record (Name to EMail), with the
 // capacities of their types.
@@ -80,6 +84,9 @@ public:
 
     // The next person record; false at the end of the person file.
     bool NaechstePerson(TPersonsatz& satz);
+    // The same without decoding: the record's bytes, valid until the next read of the person
+    // file; nullptr at its end.
+    const unsigned char* NaechstesPersonbild();
     // The next record of the current person's group; plattform::EEAFehler when the exam file
     // ends first. The group ends with the record whose Ende() is true.
     void NaechsteKlausur(TKlausursatz& satz);

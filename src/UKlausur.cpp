@@ -15,21 +15,31 @@ void ZurErstenKlausur() {
     AktuelleKlausur = AktuellePerson != nullptr ? AktuellePerson->Klausuren : nullptr;
 }
 
-void ErsteKlausurAnlegen() {
-    auto* neu = new TKlausurKnoten{KlausurPuffer, nullptr, nullptr};
+namespace {
+
+void AlsErsteEinhaengen(TKlausurKnoten* neu) {
     AktuellePerson->Klausuren = neu;
     AktuelleKlausur = neu;
 }
 
-void KlausurEinfuegen() {
+} // namespace
+
+void ErsteKlausurAnlegen() {
+    AlsErsteEinhaengen(new TKlausurKnoten{KlausurPuffer, nullptr, nullptr});
+}
+
+void KlausurEinhaengen(TKlausurKnoten* neu) {
     if (KeineKlausur()) {
-        ErsteKlausurAnlegen();
+        AlsErsteEinhaengen(neu);
         return;
     }
-    // The node is obtained before anything is linked, so a failed allocation changes nothing.
-    auto* neu = new TKlausurKnoten{KlausurPuffer, nullptr, nullptr};
     DahinterEinhaengen(neu, AktuelleKlausur);
     AktuelleKlausur = neu;
+}
+
+void KlausurEinfuegen() {
+    // The node is obtained before anything is linked, so a failed allocation changes nothing.
+    KlausurEinhaengen(new TKlausurKnoten{KlausurPuffer, nullptr, nullptr});
 }
 
 void KlausurLesen() {

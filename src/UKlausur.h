@@ -13,6 +13,8 @@ bool KeineKlausur();
 void ZurErstenKlausur();
 void ErsteKlausurAnlegen();
 void KlausurEinfuegen();
+// Links a node made by the caller as KlausurEinfuegen links the one it makes from KlausurPuffer.
+void KlausurEinhaengen(TKlausurKnoten* neu);
 void KlausurLesen();
 void KlausurSchreiben();
 void VorherigeKlausur();
@@ -24,8 +26,9 @@ void KlausurenLoeschen();
 // The exam file (KlausurDatei) holds, for each person in turn, its exams and an end record.
 // Both read or write one such group for the current person, from where the previous group
 // ended, with AktuelleKlausur as their cursor; both return false on an input/output failure.
-// KlausurenLesen inserts each exam read through KlausurPuffer, which afterwards holds the last
-// record read.
+// KlausurenLesen inserts each exam read as KlausurEinfuegen would insert it from KlausurPuffer,
+// but decoded straight into its node; KlausurPuffer afterwards holds the last record read, the
+// group's end record.
 bool KlausurenLesen();
 bool KlausurenSchreiben();
 // The exam file's name for a person file's name: its last four characters replaced by

@@ -7,20 +7,18 @@
 
 bool KlausurenLesen() {
     try {
-        TKlausursatz satz;
-        KlausursatzLesen(KlausurDatei, satz);
-        KlausurPuffer = satz.Daten;
-        if (satz.Ende()) {
+        const unsigned char* bild = KlausurDatei.Lesen().data();
+        if (IstEndesatz(bild)) {
             AktuellePerson->Klausuren = nullptr;
-            return true;
+        } else {
+            // The first exam read starts this person's chain; each further one goes behind it.
+            AktuelleKlausur = nullptr;
+            do {
+                KlausurEinhaengen(new TKlausurKnoten(TSatzbild{bild}));
+                bild = KlausurDatei.Lesen().data();
+            } while (!IstEndesatz(bild));
         }
-        // The first exam read starts this person's chain; each further one goes behind it.
-        AktuelleKlausur = nullptr;
-        do {
-            KlausurEinfuegen();
-            KlausursatzLesen(KlausurDatei, satz);
-            KlausurPuffer = satz.Daten;
-        } while (!satz.Ende());
+        KlausurAusBild(bild, KlausurPuffer);
         return true;
     } catch (const plattform::EEAFehler&) {
         return false;

@@ -42,17 +42,17 @@ public:
         platz_.reserve(anzahl);
     }
 
-    // Allocates the node of the next person read and makes it current, so that its exams
-    // join it; it is not linked yet.
-    void Aufnehmen(const TPerson& person) {
+    // Makes the node of the next person read, decoding its record straight into it, and
+    // makes it current, so that its exams join it; it is not linked yet.
+    void Aufnehmen(TSatzbild bild) {
         // Room first, so that nothing after the allocation can fail.
         if (knoten_.size() == knoten_.capacity()) {
             knoten_.reserve(2 * knoten_.size() + 64);
             platz_.reserve(knoten_.capacity());
         }
-        auto* neu = new TPersonKnoten{person, nullptr, nullptr, nullptr};
+        auto* neu = new TPersonKnoten(bild);
         ++AnzahlNew;
-        const std::int32_t n = person.Matrikelnummer;
+        const std::int32_t n = neu->Daten.Matrikelnummer;
         const bool vorDenKopf = knoten_.empty() || n <= kleinste_;
         kleinste_ = knoten_.empty() ? n : std::min(kleinste_, n);
         const auto index = static_cast<std::uint32_t>(knoten_.size());
@@ -114,9 +114,8 @@ TPaarfehler PaarLesen() {
     }
     TLadeliste liste;
     liste.Vorsehen(leser.Personenzahl());
-    TPersonsatz satz;
-    while (leser.NaechstePerson(satz)) {
-        liste.Aufnehmen(satz.Daten);
+    while (const unsigned char* bild = leser.NaechstesPersonbild()) {
+        liste.Aufnehmen(TSatzbild{bild});
         if (!KlausurenLesen()) {
             return TPaarfehler::Oeffnen;
         }

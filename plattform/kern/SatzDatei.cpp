@@ -116,8 +116,8 @@ void TSatzDatei::OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, 
     }
     fd_ = fd;
     satzgroesse_ = satzgroesse;
-    lesepuffer_.clear();
     gelesenImPuffer_ = 0;
+    gelesenBis_ = 0;
 }
 
 void TSatzDatei::Oeffnen(std::size_t satzgroesse) {
@@ -132,49 +132,58 @@ void TSatzDatei::NeuAnlegen(std::size_t satzgroesse, unsigned modus) {
     OeffnenMit(O_RDWR | O_CREAT | O_EXCL, modus, satzgroesse, "anlegen");
 }
 
-void TSatzDatei::Lesen(std::span<unsigned char> satz) {
-    if (satz.size() != satzgroesse_) {
-        throw std::invalid_argument("Satz hat nicht die Satzgröße der Datei");
-    }
+std::span<const unsigned char> TSatzDatei::Lesen() {
     if (!Offen()) {
         NichtOffen("lesen");
     }
     EAPruefpunkt("lesen");
     PufferSchreiben();
-    std::size_t gelesen = 0;
-    while (gelesen < satz.size()) {
-        if (gelesenImPuffer_ == lesepuffer_.size() && !Nachlesen()) {
+    while (gelesenBis_ - gelesenImPuffer_ < satzgroesse_) {
+        if (!Nachlesen()) {
             throw EEAFehler("lesen '" + name_ + "': Dateiende mitten im Satz");
         }
-        const std::size_t n =
-            std::min(satz.size() - gelesen, lesepuffer_.size() - gelesenImPuffer_);
-        std::memcpy(satz.data() + gelesen, lesepuffer_.data() + gelesenImPuffer_, n);
-        gelesenImPuffer_ += n;
-        gelesen += n;
     }
+    const unsigned char* satz = lesepuffer_.data() + gelesenImPuffer_;
+    gelesenImPuffer_ += satzgroesse_;
+    return {satz, satzgroesse_};
+}
+
+void TSatzDatei::Lesen(std::span<unsigned char> satz) {
+    if (satz.size() != satzgroesse_) {
+        throw std::invalid_argument("Satz hat nicht die Satzgröße der Datei");
+    }
+    const auto gelesen = Lesen();
+    std::memcpy(satz.data(), gelesen.data(), gelesen.size());
 }
 
 bool TSatzDatei::Nachlesen() {
-    lesepuffer_.resize(Puffergroesse);
+    // The start of a record not yet whole moves to the front, so that every record lies whole
+    // in the buffer and is handed out where it lies.
+    const std::size_t rest = gelesenBis_ - gelesenImPuffer_;
+    if (lesepuffer_.size() < rest + std::max(Puffergroesse, satzgroesse_)) {
+        lesepuffer_.resize(rest + std::max(Puffergroesse, satzgroesse_));
+    }
+    std::memmove(lesepuffer_.data(), lesepuffer_.data() + gelesenImPuffer_, rest);
     gelesenImPuffer_ = 0;
+    gelesenBis_ = rest;
     for (;;) {
-        const ssize_t n = ::read(fd_, lesepuffer_.data(), lesepuffer_.size());
+        const ssize_t n = ::read(fd_, lesepuffer_.data() + rest, lesepuffer_.size() - rest);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            lesepuffer_.clear();
+            gelesenBis_ = 0;
             Fehler("lesen", name_, errno);
         }
-        lesepuffer_.resize(static_cast<std::size_t>(n));
+        gelesenBis_ += static_cast<std::size_t>(n);
         return n > 0;
     }
 }
 
 void TSatzDatei::VorausGelesenesZurueckgeben() {
-    const auto voraus = static_cast<off_t>(lesepuffer_.size() - gelesenImPuffer_);
-    lesepuffer_.clear();
+    const auto voraus = static_cast<off_t>(gelesenBis_ - gelesenImPuffer_);
     gelesenImPuffer_ = 0;
+    gelesenBis_ = 0;
     if (voraus > 0 && ::lseek(fd_, -voraus, SEEK_CUR) < 0) {
         Fehler("schreiben", name_, errno);
     }
@@ -219,7 +228,7 @@ bool TSatzDatei::Ende() {
     }
     EAPruefpunkt("dateiende");
     PufferSchreiben();
-    if (gelesenImPuffer_ < lesepuffer_.size()) {
+    if (gelesenImPuffer_ < gelesenBis_) {
         return false;
     }
     return !Nachlesen();
@@ -280,8 +289,8 @@ void TSatzDatei::Schliessen() {
     }
     const int fd = std::exchange(fd_, -1);
     puffer_.clear();
-    lesepuffer_.clear();
     gelesenImPuffer_ = 0;
+    gelesenBis_ = 0;
     // The descriptor is released whatever close reports; EINTR does not mean a loss.
     if (::close(fd) != 0 && errno != EINTR && !fehler) {
         fehler = std::make_exception_ptr(
@@ -298,8 +307,8 @@ void TSatzDatei::Verwerfen() noexcept {
         fd_ = -1;
     }
     puffer_.clear();
-    lesepuffer_.clear();
     gelesenImPuffer_ = 0;
+    gelesenBis_ = 0;
 }
 
 bool DateiVorhanden(const std::string& name) {

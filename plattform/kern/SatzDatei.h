@@ -47,6 +47,9 @@ public:
     // Transfers exactly one record; `satz` must be one record long. Reading fails when
     // fewer bytes remain. Records are read ahead in blocks, so a record costs no system call.
     void Lesen(std::span<unsigned char> satz);
+    // The next record where it lies in the read-ahead buffer, without a copy; valid until the
+    // next call on this file. Counted and failing as the copying Lesen.
+    std::span<const unsigned char> Lesen();
     // Written records are buffered; Leeren, Synchronisieren and Schliessen pass them on.
     void Schreiben(std::span<const unsigned char> satz);
 
@@ -70,7 +73,7 @@ public:
 private:
     void OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, const char* was);
     void PufferSchreiben();
-    // Reads the next block ahead; false at the end of the file.
+    // Reads the next block ahead behind what is left unread; false at the end of the file.
     bool Nachlesen();
     // Gives back what was read ahead, so that writing starts at the logical position.
     void VorausGelesenesZurueckgeben();
@@ -82,6 +85,7 @@ private:
     std::vector<unsigned char> puffer_;     // written, not yet passed on
     std::vector<unsigned char> lesepuffer_; // read ahead
     std::size_t gelesenImPuffer_ = 0;       // of lesepuffer_, already handed out
+    std::size_t gelesenBis_ = 0;            // of lesepuffer_, read from the file
 };
 
 // True when `name` denotes an existing file, not a folder or other kind of node.

@@ -276,36 +276,68 @@ TEST_F(SatzDateiTest, AufraeumenWirdNieGezaehltUndScheitertNie) {
 } // namespace
 
 TEST_F(SatzDateiTest, SaetzeUeberBlockgrenzenHinwegUndDateiendeGenau) {
-    // Records of 204 bytes straddle the read-ahead blocks; every byte must come back in
-    // order, the end must be reported exactly after the last record, and a trailing part
-    // of a record must fail to read.
-    constexpr std::size_t satzgroesse = 204;
-    constexpr std::size_t anzahl = 2000;
-    TBytes inhalt;
-    for (std::size_t i = 0; i < anzahl * satzgroesse; ++i) {
-        inhalt.push_back(static_cast<unsigned char>((i * 7 + i / 251) & 0xFF));
-    }
-    for (const std::size_t rest : {std::size_t{0}, std::size_t{1}, satzgroesse - 1}) {
-        SCOPED_TRACE(rest);
-        TBytes datei = inhalt;
-        datei.insert(datei.end(), rest, 0xAB);
-        TSatzDatei d;
-        d.Zuordnen(Datei("block.dat", datei));
-        d.Oeffnen(satzgroesse);
-        std::vector<unsigned char> satz(satzgroesse);
-        for (std::size_t i = 0; i < anzahl; ++i) {
-            ASSERT_FALSE(d.Ende()) << i;
-            d.Lesen(satz);
-            ASSERT_TRUE(std::equal(satz.begin(), satz.end(),
-                                   inhalt.begin() + static_cast<std::ptrdiff_t>(i * satzgroesse)))
-                << i;
+    // Records straddle the read-ahead blocks (204 bytes), or are larger than a block; every
+    // byte must come back in order, copied or where it lies in the buffer, the end must be
+    // reported exactly after the last record, and a trailing part of a record must fail to
+    // read.
+    struct TFall {
+        std::size_t satzgroesse;
+        std::size_t anzahl;
+    };
+    for (const TFall fall : {TFall{204, 2000}, TFall{44, 5000}, TFall{70000, 5}}) {
+        TBytes inhalt;
+        for (std::size_t i = 0; i < fall.anzahl * fall.satzgroesse; ++i) {
+            inhalt.push_back(static_cast<unsigned char>((i * 7 + i / 251) & 0xFF));
         }
-        EXPECT_EQ(d.Ende(), rest == 0);
-        if (rest != 0) {
-            EXPECT_THROW(d.Lesen(satz), EEAFehler);
+        for (const std::size_t rest : {std::size_t{0}, std::size_t{1}, fall.satzgroesse - 1}) {
+            for (const bool anOrt : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << fall.satzgroesse << " Rest " << rest
+                                                  << (anOrt ? " im Puffer" : " kopiert"));
+                TBytes datei = inhalt;
+                datei.insert(datei.end(), rest, 0xAB);
+                TSatzDatei d;
+                d.Zuordnen(Datei("block.dat", datei));
+                d.Oeffnen(fall.satzgroesse);
+                std::vector<unsigned char> satz(fall.satzgroesse);
+                const auto lesen = [&] {
+                    if (anOrt) {
+                        const auto gelesen = d.Lesen();
+                        EXPECT_EQ(gelesen.size(), fall.satzgroesse);
+                        satz.assign(gelesen.begin(), gelesen.end());
+                    } else {
+                        d.Lesen(satz);
+                    }
+                };
+                for (std::size_t i = 0; i < fall.anzahl; ++i) {
+                    ASSERT_FALSE(d.Ende()) << i;
+                    lesen();
+                    ASSERT_TRUE(std::equal(satz.begin(), satz.end(),
+                                           inhalt.begin() +
+                                               static_cast<std::ptrdiff_t>(i * fall.satzgroesse)))
+                        << i;
+                }
+                EXPECT_EQ(d.Ende(), rest == 0);
+                if (rest != 0) {
+                    EXPECT_THROW(lesen(), EEAFehler);
+                }
+                d.Schliessen();
+            }
         }
-        d.Schliessen();
     }
+}
+
+TEST_F(SatzDateiTest, LesenImPufferZaehltUndScheitertWieDasKopierende) {
+    TSatzDatei d;
+    d.Zuordnen(Datei("n.dat", {1, 2, 3, 4, 5, 6, 7, 8}));
+    d.Oeffnen(4);
+    plattform::EAFehlerEinspeisen(2);
+    EXPECT_EQ(d.Lesen()[0], 1);
+    EXPECT_THROW(d.Lesen(), EEAFehler) << "die zweite gezählte Operation";
+    EXPECT_EQ(plattform::EAOperationen(), (std::vector<std::string>{"lesen", "lesen"}));
+    plattform::EAEinspeisungBeenden();
+    EXPECT_EQ(d.Lesen()[0], 5) << "der eingespeiste Fehler hat nichts gelesen";
+    d.Schliessen();
+    EXPECT_THROW(d.Lesen(), EEAFehler) << "geschlossen";
 }
 
 TEST_F(SatzDateiTest, SchreibenNachDemLesenSetztAnDerGelesenenStelleFort) {
