@@ -15,6 +15,7 @@
 #include "Fuzzumgebung.h"
 #include "Mappenimport.h"
 #include "Paarlesen.h"
+#include "Paarprobe.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 
@@ -22,16 +23,11 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int AktuellesJahr = 2026;
 
@@ -49,6 +45,7 @@ const std::vector<std::string> Teile = {"_rels/.rels",
                                         "xl/styles.xml"};
 #endif
 
+using fuzz::GespeichertUndGelesen;
 using fuzz::Meldungen;
 using fuzz::Ordner;
 using fuzz::Pruefen;
@@ -140,21 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         return 0;
     }
 
-    const std::string ziel = Ordner + "/kurs.dat";
-    ::unlink(ziel.c_str());
-    ::unlink(KlsDateiname(ziel).c_str());
-    const bool gespeichert = tabelle::PaarSpeichern(einlesung, ziel);
-    if (einlesung.Personen.empty()) {
-        Pruefen(!gespeichert && Meldungen == std::vector<std::string>{"Liste ist leer!"} &&
-                    !fs::exists(ziel),
-                "leere Liste");
-        ZustandLeeren();
+    const auto paar = GespeichertUndGelesen(einlesung);
+    if (!paar) {
         return 0;
     }
-    Pruefen(gespeichert && Meldungen.empty(), "Speichern fehlgeschlagen");
-    const auto paar = tabelle::PaarLesen(ziel);
-    Pruefen(paar.has_value() && Meldungen.empty(), "das geschriebene Paar lädt nicht");
-    Pruefen(paar->NachDemEnde.empty() && paar->RestBytes == 0, "Sätze hinter dem Ende");
 
     const auto csv = tabelle::CsvAusfuhr(*paar, Ordner + "/aus.csv", ';');
     const tabelle::TEingabedatei p{"p.csv", csv[0].Inhalt};

@@ -15,6 +15,7 @@
 #include "Einlesen.h"
 #include "Fuzzumgebung.h"
 #include "Paarlesen.h"
+#include "Paarprobe.h"
 #include "Spalten.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
@@ -29,20 +30,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int AktuellesJahr = 2026;
 
+using fuzz::GespeichertUndGelesen;
 using fuzz::Meldungen;
 using fuzz::Ordner;
 using fuzz::Pruefen;
@@ -178,23 +175,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     }
     RegelnPruefen(einlesung);
 
-    const std::string ziel = Ordner + "/kurs.dat";
-    ::unlink(ziel.c_str());
-    ::unlink(KlsDateiname(ziel).c_str());
-    const bool gespeichert = tabelle::PaarSpeichern(einlesung, ziel);
-    if (einlesung.Personen.empty()) {
-        // The program's save refuses an empty list and writes nothing.
-        Pruefen(!gespeichert && Meldungen == std::vector<std::string>{"Liste ist leer!"} &&
-                    !fs::exists(ziel),
-                "leere Liste");
-        ZustandLeeren();
+    // The pair loads, and holds the rows in their order.
+    const auto paar = GespeichertUndGelesen(einlesung);
+    if (!paar) {
         return 0;
     }
-    Pruefen(gespeichert && Meldungen.empty(), "Speichern fehlgeschlagen");
-
-    // The pair loads, and holds the rows in their order.
-    const auto paar = tabelle::PaarLesen(ziel);
-    Pruefen(paar.has_value() && Meldungen.empty(), "das geschriebene Paar lädt nicht");
     tabelle::TEinlesung geladen;
     for (const auto& p : paar->Personen) {
         geladen.Personen.push_back(p.Daten);
@@ -203,7 +188,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             geladen.Klausuren.back().push_back(k.Daten);
         }
     }
-    Pruefen(paar->NachDemEnde.empty() && paar->RestBytes == 0, "Sätze hinter dem Ende");
     GleicheZeilen(einlesung, geladen, "geladen");
 
     // Its export comes back as the same rows, with either separator.

@@ -1,0 +1,35 @@
+#include "Paarprobe.h"
+
+#include "Datentypen_Dateibild.h"
+#include "Fuzzumgebung.h"
+#include "UKlausur.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fuzz {
+
+std::optional<tabelle::TGelesenesPaar> GespeichertUndGelesen(const tabelle::TEinlesung& einlesung) {
+    const std::string ziel = Ordner + "/kurs.dat";
+    ::unlink(ziel.c_str());
+    ::unlink(KlsDateiname(ziel).c_str());
+    const bool gespeichert = tabelle::PaarSpeichern(einlesung, ziel);
+    if (einlesung.Personen.empty()) {
+        // The program's save refuses an empty list and writes nothing.
+        Pruefen(!gespeichert && Meldungen == std::vector<std::string>{"Liste ist leer!"} &&
+                    !std::filesystem::exists(ziel),
+                "leere Liste");
+        ZustandLeeren();
+        return std::nullopt;
+    }
+    Pruefen(gespeichert && Meldungen.empty(), "Speichern fehlgeschlagen");
+    auto paar = tabelle::PaarLesen(ziel);
+    Pruefen(paar.has_value() && Meldungen.empty(), "das geschriebene Paar lädt nicht");
+    Pruefen(paar->NachDemEnde.empty() && paar->RestBytes == 0, "Sätze hinter dem Ende");
+    return paar;
+}
+
+} // namespace fuzz
