@@ -116,16 +116,8 @@ TEST_F(Formelschutz, JedesTextfeldKommtByteGleichZurueck) {
             EXPECT_EQ(klausur[tabelle::KFach], fensterTexte[i].geschrieben);
         }
 
-        const tabelle::TEingabedatei p{"p.csv", csv[0].Inhalt};
-        const tabelle::TEingabedatei k{"k.csv", csv[1].Inhalt};
-        const auto einlesung = tabelle::Einlesen(p, &k, AktuellesJahr);
-        for (const auto& problem : einlesung.Probleme) {
-            ADD_FAILURE() << tabelle::ProblemText(problem);
-        }
-        const std::string ziel = ordner.pfad("ziel.dat");
-        ASSERT_TRUE(tabelle::PaarSpeichern(einlesung, ziel));
-        EXPECT_EQ(Lesen(ziel), Lesen(quelle));
-        EXPECT_EQ(Lesen(KlsDateiname(ziel)), Lesen(KlsDateiname(quelle)));
+        CsvGibtDasPaar(csv[0].Inhalt, csv[1].Inhalt, AktuellesJahr, ordner.pfad("ziel.dat"),
+                       quelle);
     }
     EXPECT_TRUE(rekorder.meldungen().empty());
 }

@@ -78,18 +78,9 @@ TEST_F(Rundreise, ZufaelligeSammlungenKommenByteGleichZurueck) {
             for (const bool windows1252 : {false, true}) {
                 SCOPED_TRACE(std::string("Trennzeichen ") + trennzeichen +
                              (windows1252 ? ", Windows-1252" : ", UTF-8"));
-                const tabelle::TEingabedatei personen{
-                    "p.csv", windows1252 ? OhneBomInWindows1252(csv[0].Inhalt) : csv[0].Inhalt};
-                const tabelle::TEingabedatei klausuren{
-                    "k.csv", windows1252 ? OhneBomInWindows1252(csv[1].Inhalt) : csv[1].Inhalt};
-                const auto einlesung = tabelle::Einlesen(personen, &klausuren, AktuellesJahr);
-                for (const auto& problem : einlesung.Probleme) {
-                    ADD_FAILURE() << tabelle::ProblemText(problem);
-                }
-                const std::string ziel = ordner.pfad("ziel.dat");
-                ASSERT_TRUE(tabelle::PaarSpeichern(einlesung, ziel));
-                EXPECT_EQ(Lesen(ziel), Lesen(quelle));
-                EXPECT_EQ(Lesen(KlsDateiname(ziel)), Lesen(KlsDateiname(quelle)));
+                CsvGibtDasPaar(windows1252 ? OhneBomInWindows1252(csv[0].Inhalt) : csv[0].Inhalt,
+                               windows1252 ? OhneBomInWindows1252(csv[1].Inhalt) : csv[1].Inhalt,
+                               AktuellesJahr, ordner.pfad("ziel.dat"), quelle);
             }
         }
         EXPECT_TRUE(rekorder.meldungen().empty());

@@ -1,6 +1,7 @@
 #include "Tabellenhilfen.h"
 
 #include "Datentypen_Dateibild.h"
+#include "Einlesen.h"
 #include "Spalten.h"
 #include "UKlausur.h"
 #include "kern/Kalender.h"
@@ -143,6 +144,19 @@ std::string Lesen(const std::string& name) {
         throw std::runtime_error("nicht lesbar: " + name);
     }
     return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+}
+
+void CsvGibtDasPaar(const std::string& personen, const std::string& klausuren, int jahr,
+                    const std::string& ziel, const std::string& quelle) {
+    const tabelle::TEingabedatei p{"p.csv", personen};
+    const tabelle::TEingabedatei k{"k.csv", klausuren};
+    const auto einlesung = tabelle::Einlesen(p, &k, jahr);
+    for (const auto& problem : einlesung.Probleme) {
+        ADD_FAILURE() << tabelle::ProblemText(problem);
+    }
+    ASSERT_TRUE(tabelle::PaarSpeichern(einlesung, ziel));
+    EXPECT_EQ(Lesen(ziel), Lesen(quelle));
+    EXPECT_EQ(Lesen(KlsDateiname(ziel)), Lesen(KlsDateiname(quelle)));
 }
 
 void Schreiben(const std::string& name, const std::string& inhalt) {

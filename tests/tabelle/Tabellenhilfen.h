@@ -24,6 +24,12 @@ void PaarSchreiben(const std::string& name, const std::vector<TTestperson>& pers
                    const std::string& anhang = {});
 
 std::string Lesen(const std::string& name);
+
+// Imports the persons' and the exams' CSV texts (as of the year `jahr`) and saves them as the
+// pair `ziel`: no problem may be found, and the pair written must be the pair `quelle` byte for
+// byte.
+void CsvGibtDasPaar(const std::string& personen, const std::string& klausuren, int jahr,
+                    const std::string& ziel, const std::string& quelle);
 void Schreiben(const std::string& name, const std::string& inhalt);
 bool Vorhanden(const std::string& name);
 
