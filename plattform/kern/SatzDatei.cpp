@@ -20,7 +20,6 @@ namespace {
 constexpr std::size_t Puffergroesse = 64 * 1024;
 
 struct TEinspeisung {
-    bool aktiv = false;
     std::int64_t position = 0;
     bool dauerhaft = false;
     bool abbruch = false;           // the process ends there, as if killed
@@ -42,7 +41,7 @@ TEinspeisung& Einspeisung() {
 
 void EAFehlerEinspeisen(std::int64_t position, bool dauerhaft) {
     auto& e = Einspeisung();
-    e.aktiv = true;
+    detail::einspeisungAktiv = true;
     e.position = position;
     e.dauerhaft = dauerhaft;
     e.protokoll.clear();
@@ -60,6 +59,7 @@ void EAEingriffEinspeisen(std::int64_t position, std::function<void()> eingriff)
 }
 
 void EAEinspeisungBeenden() {
+    detail::einspeisungAktiv = false;
     Einspeisung() = TEinspeisung{};
 }
 
@@ -68,11 +68,8 @@ std::vector<std::string> EAOperationen() {
     return {protokoll.begin(), protokoll.end()};
 }
 
-void EAPruefpunkt(const char* art) {
+void detail::EAPruefpunktZaehlen(const char* art) {
     auto& e = Einspeisung();
-    if (!e.aktiv) {
-        return;
-    }
     e.protokoll.push_back(art);
     const auto n = static_cast<std::int64_t>(e.protokoll.size());
     if (e.abbruch && n == e.position) {

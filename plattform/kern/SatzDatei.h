@@ -123,8 +123,18 @@ inline constexpr int EAAbbruchStatus = 86;
 // Like EAFehlerEinspeisen(0), but before the `position`-th operation acts, `eingriff` runs
 // once, for example to create a file at a chosen moment of a save.
 void EAEingriffEinspeisen(std::int64_t position, std::function<void()> eingriff);
+namespace detail {
+// Whether the seam counts; read inline, since every record read passes a checkpoint.
+inline bool einspeisungAktiv = false;
+void EAPruefpunktZaehlen(const char* art);
+} // namespace detail
+
 // Called by every counted operation of this layer before it acts.
-void EAPruefpunkt(const char* art);
+inline void EAPruefpunkt(const char* art) {
+    if (detail::einspeisungAktiv) [[unlikely]] {
+        detail::EAPruefpunktZaehlen(art);
+    }
+}
 // The kind of each operation counted so far, in order ("anlegen", "schreiben", "leeren",
 // "umbenennen", ...).
 std::vector<std::string> EAOperationen();
