@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -21,9 +16,6 @@ namespace {
 
 // How much of a block made present in steps each step makes present.
 constexpr std::size_t Schritt = std::size_t{64} << 10;
-
-// Blocks of a growing list mapped and made present ahead of their use.
-constexpr std::size_t VorausBloecke = 4;
 
 // From Linux 5.14 on; a kernel before answers EINVAL, whatever the headers say.
 #if defined(MADV_POPULATE_WRITE)
@@ -87,102 +79,7 @@ void TKnotenspeicher::VorhandenMachenErzwingen(TVorhandenMachen art) {
     vorhandenMachen = art;
 }
 
-// The helper thread asks the kernel to make each block present, in the order the blocks will
-// be used, while the storage's own thread fills the blocks before them. It never touches a
-// block's memory, so it cannot race with the nodes handed out; where the kernel makes no
-// range present on request, there is no helper.
-struct TKnotenspeicher::TVoraus {
-    std::mutex mutex;
-    std::condition_variable signal;
-    std::deque<TBlock*> auftraege; // under `mutex`
-    bool ende = false;             // under `mutex`
-    std::deque<TBlock*> bereit;    // mapped ahead, not yet taken; the storage's thread only
-    std::thread faden;
-
-    void Arbeiten() {
-        std::unique_lock sperre(mutex);
-        for (;;) {
-            signal.wait(sperre, [this] { return ende || !auftraege.empty(); });
-            if (ende) {
-                return;
-            }
-            TBlock* const b = auftraege.front();
-            auftraege.pop_front();
-            sperre.unlock();
-            // A failure only means that the pages come by faults as usual.
-            ::madvise(b, Blockgroesse, FaultsVorab);
-            sperre.lock();
-        }
-    }
-};
-
-TKnotenspeicher::TBlock* TKnotenspeicher::VorausNehmen() {
-    if (vorhandenMachen != TVorhandenMachen::Kernel) {
-        return nullptr;
-    }
-    if (voraus_ == nullptr) {
-        auto* v = new (std::nothrow) TVoraus;
-        if (v == nullptr) {
-            return nullptr;
-        }
-        try {
-            v->faden = std::thread([v] { v->Arbeiten(); });
-        } catch (const std::system_error&) {
-            delete v;
-            return nullptr;
-        }
-        voraus_ = v;
-    }
-    TBlock* b = nullptr;
-    if (!voraus_->bereit.empty()) {
-        b = voraus_->bereit.front();
-        voraus_->bereit.pop_front();
-    }
-    while (voraus_->bereit.size() < VorausBloecke) {
-        TBlock* neu = nullptr;
-        try {
-            neu = BlockAbbilden(TAbbildung::Voraus);
-            voraus_->bereit.push_back(neu);
-        } catch (const std::bad_alloc&) {
-            if (neu != nullptr) {
-                BlockAbgeben(neu);
-            }
-            break;
-        }
-        // Nothing of it is handed out yet; its header is written when it is taken.
-        ASAN_POISON_MEMORY_REGION(Anfang(neu) + sizeof(TBlock), Blockgroesse - sizeof(TBlock));
-        VALGRIND_MAKE_MEM_NOACCESS(Anfang(neu) + sizeof(TBlock), Blockgroesse - sizeof(TBlock));
-        try {
-            const std::lock_guard sperre(voraus_->mutex);
-            voraus_->auftraege.push_back(neu);
-        } catch (const std::bad_alloc&) {
-            continue; // its pages then come by faults
-        }
-        voraus_->signal.notify_one();
-    }
-    return b;
-}
-
-void TKnotenspeicher::VorausBeenden() noexcept {
-    if (voraus_ == nullptr) {
-        return;
-    }
-    {
-        const std::lock_guard sperre(voraus_->mutex);
-        voraus_->ende = true;
-    }
-    voraus_->signal.notify_one();
-    voraus_->faden.join();
-    // Mapped ahead and never used: back to the kernel.
-    for (TBlock* b : voraus_->bereit) {
-        BlockAbgeben(b);
-    }
-    delete voraus_;
-    voraus_ = nullptr;
-}
-
 TKnotenspeicher::~TKnotenspeicher() {
-    VorausBeenden();
     // Every other block still holds a node, which memcheck reports if nothing points to it.
     if (reserve_ != nullptr) {
         BlockAbgeben(reserve_);
@@ -323,11 +220,10 @@ void TKnotenspeicher::BlockNehmen() {
     TBlock* b = reserve_;
     if (b != nullptr) {
         reserve_ = nullptr;
-    } else if (wachsend_ && eigeneBloecke_ > 0 && (b = VorausNehmen()) != nullptr) {
-        b->grenze = Anfang(b) + ende_;
     } else {
         const bool vorab = wachsend_;
-        b = BlockAbbilden(vorab ? TAbbildung::Sofort : TAbbildung::Schrittweise);
+        b = BlockAbbilden(vorab);
+        ++bloecke_;
         b->grenze = Anfang(b) + (vorab ? ende_ : erster_);
         if (!vorab) {
             Vorbereiten(b, std::max<std::size_t>(1, (Schritt - erster_) / platz_));
@@ -348,7 +244,7 @@ void TKnotenspeicher::BlockNehmen() {
     VALGRIND_MAKE_MEM_NOACCESS(Anfang(b) + sizeof(TBlock), Blockgroesse - sizeof(TBlock));
 }
 
-TKnotenspeicher::TBlock* TKnotenspeicher::BlockAbbilden(TAbbildung abbildung) {
+TKnotenspeicher::TBlock* TKnotenspeicher::BlockAbbilden(bool vorab) {
     // Twice the size, so that a block aligned to its size lies inside, with the bits of its
     // live nodes behind it; the rest goes back.
     const std::size_t anhang = Anhang();
@@ -384,15 +280,12 @@ TKnotenspeicher::TBlock* TKnotenspeicher::BlockAbbilden(TAbbildung abbildung) {
     std::copy_backward(stelle, eigene_ + eigeneZahl_, eigene_ + eigeneZahl_ + 1);
     *stelle = BlockVon(b);
     ++eigeneZahl_;
-    ++bloecke_;
-    if (abbildung != TAbbildung::Schrittweise) {
-        // One large page where the kernel offers them, and the whole block present before its
-        // nodes are used rather than by a fault every few nodes. Where the kernel offers no
-        // large pages, the block is made present in small ones.
+    if (vorab) {
+        // One large page where the kernel offers them, and the whole block present now
+        // rather than by a fault every few nodes. Where the kernel offers no large pages,
+        // the block is made present in small ones.
         ::madvise(b, Blockgroesse, MADV_HUGEPAGE);
-        if (abbildung == TAbbildung::Sofort) {
-            Vorhanden(b, b + Blockgroesse);
-        }
+        Vorhanden(b, b + Blockgroesse);
     } else {
         // Small pages, also where the kernel would give large ones unasked: a small
         // collection takes only the pages it uses.
@@ -451,7 +344,6 @@ TKnotenspeicher::TEigeneBloecke::~TEigeneBloecke() {
     if (--speicher_.eigeneBloecke_ > 0) {
         return;
     }
-    speicher_.VorausBeenden();
     // Behind the blocks that hand out now, so that the list just built goes on in its own.
     TBlock* letzter = speicher_.mitPlatz_;
     while (letzter != nullptr && letzter->naechster != nullptr) {

@@ -143,9 +143,6 @@ public:
     // While it lives, the blocks that have room now hand out nothing: a list built meanwhile
     // gets blocks of its own and does not settle in the gaps of the list it is to replace,
     // whose blocks can then go back to the kernel whole. Afterwards they hand out again.
-    // Meanwhile, once the list grows beyond a block, a helper thread makes the next few
-    // blocks present ahead of their use, beside the caller's own work; blocks left over at the
-    // end go back.
     class TEigeneBloecke {
     public:
         explicit TEigeneBloecke(TKnotenspeicher& speicher);
@@ -250,24 +247,12 @@ private:
         }
     }
 
-    // The next few blocks of a growing list, mapped ahead and made present by a helper thread
-    // (in the .cpp; only while a TEigeneBloecke lives).
-    struct TVoraus;
-    // Which pages a new block gets, and when they are made present.
-    enum class TAbbildung {
-        Schrittweise, // small pages, made present 64 KiB at a time as nodes are handed out
-        Sofort,       // large pages where offered, the whole block made present now
-        Voraus        // large pages where offered, made present by the helper thread
-    };
-
     void* AnfordernOhnePlatz();
     void Gefuellt(TBlock* b);
     void Vorbereiten(TBlock* b, std::size_t knoten);
     void Umordnen(TBlock* b) noexcept;
     void BlockNehmen();
-    TBlock* BlockAbbilden(TAbbildung abbildung);
-    TBlock* VorausNehmen();
-    void VorausBeenden() noexcept;
+    TBlock* BlockAbbilden(bool vorab);
     void BlockAbgeben(TBlock* b) noexcept;
     std::size_t Anhang() const;
     bool Eigener(TBlock* b) const;
@@ -296,8 +281,7 @@ private:
     TBlock** eigene_ = nullptr;
     std::size_t eigeneZahl_ = 0;
     std::size_t eigeneRaum_ = 0;
-    int eigeneBloecke_ = 0;     // TEigeneBloecke alive
-    TVoraus* voraus_ = nullptr; // while a TEigeneBloecke lives and the list has grown
+    int eigeneBloecke_ = 0; // TEigeneBloecke alive
     std::size_t lebend_ = 0;
     std::size_t bloecke_ = 0;
     // Released nodes waiting, the oldest at `wartenAb_` (sanitizer build only).

@@ -574,39 +574,4 @@ TEST(Knotenspeicher, BloeckeSindVorhandenAuchOhneHilfeDesKernels) {
     TKnotenspeicher::VorhandenMachenErzwingen(TArt::Ungeklaert);
 }
 
-// While a list is built in blocks of its own, the blocks after its first are mapped ahead
-// and made present by a helper thread (where the kernel does it on request). The nodes are
-// the same as without it, and blocks mapped ahead but not used go back at the end.
-TEST(Knotenspeicher, VorausAbgebildeteBloeckeTeilenNichtsUndGehenUngenutztZurueck) {
-    using TArt = TKnotenspeicher::TVorhandenMachen;
-    for (const TArt art : {TArt::Ungeklaert, TArt::Beschreiben}) {
-        SCOPED_TRACE(art == TArt::Ungeklaert ? "den Kernel fragen" : "Seiten beschreiben");
-        TKnotenspeicher::VorhandenMachenErzwingen(art);
-        TPool pool(56, 8);
-        const std::size_t n = pool.speicher.KnotenJeBlock();
-        {
-            const TKnotenspeicher::TEigeneBloecke eigene(pool.speicher);
-            for (std::size_t i = 0; i < 3 * n + 1; ++i) {
-                Beschriften(pool.Anfordern(), 56, i);
-            }
-            if (TKnotenspeicher::VorhandenMachen() == TArt::Kernel) {
-                EXPECT_GT(pool.speicher.Bloecke(), 4u) << "Blöcke im Voraus";
-            } else {
-                EXPECT_EQ(pool.speicher.Bloecke(), 4u) << "ohne Helfer nichts im Voraus";
-            }
-        }
-        EXPECT_EQ(pool.BloeckeDerKnoten().size(), 4u);
-        EXPECT_EQ(pool.speicher.Bloecke(), 4u) << "nur die Blöcke mit Knoten bleiben";
-        for (std::size_t i = 0; i < pool.knoten.size(); ++i) {
-            ASSERT_TRUE(Beschriftet(pool.knoten[i], 56, i)) << i;
-        }
-        // Growing on after the list was built maps block by block again.
-        for (std::size_t i = 0; i < n; ++i) {
-            pool.Anfordern();
-        }
-        EXPECT_EQ(pool.speicher.Bloecke(), 5u);
-    }
-    TKnotenspeicher::VorhandenMachenErzwingen(TArt::Ungeklaert);
-}
-
 } // namespace
