@@ -8,6 +8,7 @@
 #include "UKlausur.h"
 #include "gui/Anwendung.h"
 #include "gui/Meldungsfenster.h"
+#include "gui/Programmsymbol.h"
 #include "gui/Uebersetzungen.h"
 
 #include <QDirIterator>
@@ -20,15 +21,18 @@ int main(int argc, char** argv) {
     plattform::TAnwendung anwendung(argc, argv);
     plattform::MeldungsfensterBinden();
     plattform::DeutscheUebersetzungenLaden(anwendung);
-    // Both windows and every message box show the program's icon; the desktop finds the menu
-    // entry, and with it the icon, by this name.
-    QIcon symbol;
-    QDirIterator symbole(QStringLiteral(":/symbol"), {QStringLiteral("*.png")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-    while (symbole.hasNext()) {
-        symbol.addFile(symbole.next());
-    }
-    plattform::TAnwendung::setWindowIcon(symbol);
+    // Both windows and every message box show the program's icon; reading it waits until the
+    // main window has been painted.
+    plattform::ProgrammsymbolVormerken([] {
+        QIcon symbol;
+        QDirIterator symbole(QStringLiteral(":/symbol"), {QStringLiteral("*.png")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        while (symbole.hasNext()) {
+            symbol.addFile(symbole.next());
+        }
+        return symbol;
+    });
+    // The desktop finds the menu entry, and with it the icon, by this name.
     plattform::TAnwendung::setDesktopFileName(QStringLiteral("de.karteiwart.Karteiwart"));
     // The classic look: captions of group boxes on their frame, as the geometry assumes.
     if (QStyle* stil = QStyleFactory::create(QStringLiteral("Windows"))) {
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     Verwaltung = new TVerwaltung;
     Suche = new TSuche;
     Verwaltung->show();
+    plattform::ProgrammsymbolNachErstemBild(*Verwaltung);
     plattform::TAnwendung::exec();
 
     DateioperationenBeenden();
