@@ -1,18 +1,17 @@
-// Benchmark of start-up: the program from its start to its mapped main window,
-// against a bare Qt window with eight line edits (leeres_fenster, built beside
-// it with the same flags and Qt). Both run on an X server of the benchmark's
-// own (Xvfb), alternately, each in a fresh working folder with a fresh home and
-// runtime folder and without a session bus. A run is timed from just before the
-// process is started to the moment the server reports the map of a top-level
-// window of that process (MapNotify on the root window, the window's
-// _NET_WM_PID being the child's); then the child is killed.
+// Benchmark of start-up: the program from its start to its mapped main window, against a bare
+// Qt window with eight line edits (leeres_fenster, built beside it with the same flags and Qt).
+// Both run alternately on an X server of the benchmark's own (Xvfb) with a session bus of its
+// own, each run in a fresh working folder with a fresh home and runtime folder. A run is timed
+// from just before the process is started to the moment the server reports the map of a
+// top-level window of that process (MapNotify on the root window, the window's _NET_WM_PID
+// being the child's); then the child is killed.
 //
 //   build/bench/start_leistung [runs] [-v]
 //
-// 15 timed runs of each by default, after one untimed run of each; -v prints
-// every run. Prints "start/leeres_fenster <ratio>" on standard output, the two
-// medians and the target on standard error. Run it on an otherwise idle
-// machine.
+// 15 timed runs of each by default, after one untimed run of each; -v prints every run.
+// Prints "start/leeres_fenster <ratio>" of the median times on standard output, the two
+// medians, the target and the median processor times on standard error. Run it on an
+// otherwise idle machine.
 
 #include "Sammlung.h"
 
@@ -64,8 +63,8 @@ struct TDienst {
     std::string adresse;
 };
 
-// Starts a server that writes its address as one line to file descriptor 3 once
-// it takes clients.
+// Starts a server that writes its address as one line to file descriptor 3 once it takes
+// clients.
 TDienst DienstStarten(const char* name, std::vector<const char*> argumente) {
     int rohr[2];
     if (pipe2(rohr, O_CLOEXEC) != 0) {
@@ -117,8 +116,8 @@ void DienstBeenden(const TDienst& dienst) {
     waitpid(dienst.pid, nullptr, 0);
 }
 
-// The environment of a child: the benchmark's own, with the benchmark's display
-// and session bus, and a home and a runtime folder of the run's own.
+// The environment of a child: the benchmark's own, with the benchmark's display and session
+// bus, and a home and a runtime folder of the run's own.
 std::vector<std::string> Umgebung(const std::string& anzeige, const std::string& bus,
                                   const fs::path& ordner) {
     std::vector<std::string> umgebung;
@@ -226,8 +225,8 @@ TMessung Lauf(Display* x, const std::string& programm, const std::string& anzeig
             waitpid(pid, &status, 0);
             Abbrechen(programm + " zeigte binnen 20 s kein Fenster");
         }
-        // Wakes at once when the server sends something; the child's end is looked
-        // at every 100 ms.
+        // Wakes at once when the server sends something; the child's end is looked at every
+        // 100 ms.
         pollfd warten{ConnectionNumber(x), POLLIN, 0};
         poll(&warten, 1, std::min(100, Restmillisekunden(ende)));
     }
@@ -262,8 +261,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The two programs lie in the build folder: this one in bench/, the program
-    // above it.
+    // The two programs lie in the build folder: this one in bench/, the program above it.
     const fs::path hier = fs::read_symlink("/proc/self/exe").parent_path();
     const std::string leer = (hier / "leeres_fenster").string();
     const std::string programm = (hier.parent_path() / "Karteiwart").string();
@@ -273,11 +271,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A desktop has a session bus; without one, the first D-Bus client of each
-    // run would start one of its own.
     TDienst server = DienstStarten("Xvfb", {"-displayfd", "3", "-screen", "0", "1280x1024x24",
                                             "-nolisten", "tcp", "-noreset"});
     server.adresse.insert(0, ":");
+    // A desktop has a session bus; without one, libdbus would start one (dbus-launch) in
+    // every run.
     const TDienst bus =
         DienstStarten("dbus-daemon", {"--session", "--nofork", "--print-address=3"});
     Display* x = XOpenDisplay(server.adresse.c_str());
@@ -323,8 +321,7 @@ int main(int argc, char** argv) {
     };
     bench::Ausgeben("start/leeres_fenster", median(startLaeufe, &TMessung::sekunden),
                     median(leerLaeufe, &TMessung::sekunden), "<= 1.2");
-    // Less dependent on the machine's load than the time: the processor time
-    // used.
+    // Less dependent on the machine's load than the time: the processor time used.
     std::fprintf(stderr, "    processor time: %.6g / %.6g\n",
                  median(startLaeufe, &TMessung::rechenzeit),
                  median(leerLaeufe, &TMessung::rechenzeit));
