@@ -7,6 +7,7 @@
 #include "PersonenSuche.h"
 #include "UKlausur.h"
 #include "gui/Anwendung.h"
+#include "gui/Bildformate.h"
 #include "gui/Meldungsfenster.h"
 #include "gui/Programmsymbol.h"
 #include "gui/Uebersetzungen.h"
@@ -19,6 +20,10 @@
 int main(int argc, char** argv) {
     // The platform's own modules come first: a message at start-up needs them.
     plattform::TAnwendung anwendung(argc, argv);
+    // Qt's search for image plug-ins, which the close button's picture would wait for, runs
+    // beside the making of the windows.
+    plattform::BildformateVorladen(
+        QStringLiteral(":/symbol/16x16/apps/de.karteiwart.Karteiwart.png"));
     plattform::MeldungsfensterBinden();
     plattform::DeutscheUebersetzungenLaden(anwendung);
     // Both windows and every message box show the program's icon; reading it waits until the
