@@ -1,8 +1,8 @@
 #pragma once
-// The program's icon for its windows and message boxes. Reading its sizes, and Qt's search
-// for image plug-ins that comes with the first image read, cost more than any other step
-// before the main window appears, so the icon is set once that window has been painted; a
-// message box that comes first sets it before it is shown.
+// The program's icon for its windows and message boxes. Reading its sizes, and handing every
+// size to the window system when a window is shown, took about half of what the program
+// needed beyond a bare window before its main window appeared, so the icon is set once that
+// window has been painted; a message box that comes first sets it before it is shown.
 
 #include <QIcon>
 
