@@ -35,6 +35,9 @@ QString AlsText(const std::string& utf8) {
 
 TVerwaltung::TVerwaltung(QWidget* eltern)
     : QMainWindow(eltern) {
+    // The font before the controls: they take it as they are made instead of all being
+    // changed afterwards.
+    plattform::FensterschriftSetzen(*this);
     setupUi(this);
     Einrichten();
     TabfolgeSetzen();
@@ -43,7 +46,6 @@ TVerwaltung::TVerwaltung(QWidget* eltern)
 }
 
 void TVerwaltung::Einrichten() {
-    plattform::FensterschriftSetzen(*this);
     QFont fett = plattform::Fensterschrift();
     fett.setBold(true);
     LaAnschrift->setFont(fett);

@@ -7,7 +7,9 @@
 #include "PersonenSuche.h"
 #include "UKlausur.h"
 #include "gui/Anwendung.h"
+#include "gui/Bildformate.h"
 #include "gui/Meldungsfenster.h"
+#include "gui/Programmsymbol.h"
 #include "gui/Uebersetzungen.h"
 
 #include <QDirIterator>
@@ -18,17 +20,24 @@
 int main(int argc, char** argv) {
     // The platform's own modules come first: a message at start-up needs them.
     plattform::TAnwendung anwendung(argc, argv);
+    // Qt's search for image plug-ins, which the close button's picture would wait for, runs
+    // beside the making of the windows.
+    plattform::BildformateVorladen(
+        QStringLiteral(":/symbol/16x16/apps/de.karteiwart.Karteiwart.png"));
     plattform::MeldungsfensterBinden();
     plattform::DeutscheUebersetzungenLaden(anwendung);
-    // Both windows and every message box show the program's icon; the desktop finds the menu
-    // entry, and with it the icon, by this name.
-    QIcon symbol;
-    QDirIterator symbole(QStringLiteral(":/symbol"), {QStringLiteral("*.png")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-    while (symbole.hasNext()) {
-        symbol.addFile(symbole.next());
-    }
-    plattform::TAnwendung::setWindowIcon(symbol);
+    // Both windows and every message box show the program's icon; reading it waits until the
+    // main window has been painted.
+    plattform::ProgrammsymbolVormerken([] {
+        QIcon symbol;
+        QDirIterator symbole(QStringLiteral(":/symbol"), {QStringLiteral("*.png")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        while (symbole.hasNext()) {
+            symbol.addFile(symbole.next());
+        }
+        return symbol;
+    });
+    // The desktop finds the menu entry, and with it the icon, by this name.
     plattform::TAnwendung::setDesktopFileName(QStringLiteral("de.karteiwart.Karteiwart"));
     // The classic look: captions of group boxes on their frame, as the geometry assumes.
     if (QStyle* stil = QStyleFactory::create(QStringLiteral("Windows"))) {
@@ -46,6 +55,7 @@ int main(int argc, char** argv) {
     Verwaltung = new TVerwaltung;
     Suche = new TSuche;
     Verwaltung->show();
+    plattform::ProgrammsymbolNachErstemBild(*Verwaltung);
     plattform::TAnwendung::exec();
 
     DateioperationenBeenden();

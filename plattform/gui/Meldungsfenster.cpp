@@ -1,5 +1,6 @@
 #include "Meldungsfenster.h"
 
+#include "Programmsymbol.h"
 #include "kern/Meldung.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ QString Anwendungstitel(const QString& programmpfad) {
 
 void MeldungsfensterBinden() {
     MeldungsanzeigeBinden([](TMeldungsart art, std::string_view text) {
+        // A message before the main window's first paint shows the program's icon as well.
+        ProgrammsymbolSetzen();
         QMessageBox box(art == TMeldungsart::Fehler ? QMessageBox::Critical : QMessageBox::NoIcon,
                         Anwendungstitel(QCoreApplication::applicationFilePath()),
                         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),

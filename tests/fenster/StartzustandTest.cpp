@@ -5,6 +5,7 @@
 
 #include "Invarianten.h"
 #include "Zeigeroperationen.h"
+#include "gui/Fensterschrift.h"
 #include "gui/Gebietsschema.h"
 #include "gui/MaskenFeld.h"
 #include "gui/RadioGruppe.h"
@@ -366,6 +367,21 @@ TEST_F(Fenstertest, EingabefelderTragenDenNamenIhrerBeschriftung) {
         auto& label = element<QLabel>(beschriftung);
         EXPECT_EQ(label.buddy(), &element<QWidget>(feld));
         EXPECT_EQ(element<QWidget>(feld).accessibleName(), label.text());
+    }
+}
+
+// The window's font reaches every control inside it, made before or after it was set; only the
+// heading "Anschrift:" is bold.
+TEST_F(Fenstertest, JedesElementHatDieSchriftDesFensters) {
+    const QFont schrift = plattform::Fensterschrift();
+    for (const QWidget* widget : fenster().findChildren<QWidget*>()) {
+        if (widget->isWindow()) {
+            continue; // pop-ups (the menus) do not take a parent's font
+        }
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_EQ(widget->font().family(), schrift.family());
+        EXPECT_EQ(widget->font().pixelSize(), schrift.pixelSize());
+        EXPECT_EQ(widget->font().bold(), widget->objectName() == QStringLiteral("LaAnschrift"));
     }
 }
 
