@@ -371,27 +371,30 @@ int main(int argc, char** argv) {
         return *schreibenGemessen;
     };
 
-    // Fresh processes of this program, each after a pause of `pause` seconds: the first
-    // number each prints.
-    const auto kinder = [&](int pause, const std::vector<std::string>& argumente) {
-        std::vector<double> werte;
+    // Five fresh processes of this program, each after a pause of `pause` seconds, each
+    // printing `zahlen` numbers: for each number, its five values.
+    const auto kinder = [&](int pause, std::size_t zahlen,
+                            const std::vector<std::string>& argumente) {
+        std::vector<std::vector<double>> werte(zahlen);
         for (int i = 0; i < 5; ++i) {
             if (pause > 0) {
                 ::sleep(static_cast<unsigned>(pause));
             }
             const auto w = KindAusfuehren(argv[0], argumente);
-            if (w.empty()) {
+            if (w.size() != zahlen) {
                 std::fprintf(stderr, "a measurement in a fresh process failed\n");
                 std::exit(1);
             }
-            werte.push_back(w.front());
+            for (std::size_t k = 0; k < zahlen; ++k) {
+                werte[k].push_back(w[k]);
+            }
         }
         return werte;
     };
     std::optional<double> bodenGemessen;
     const auto boden = [&] {
         if (!bodenGemessen) {
-            bodenGemessen = Median(kinder(0, {"--boden", sammlung}));
+            bodenGemessen = Median(kinder(0, 1, {"--boden", sammlung})[0]);
         }
         return *bodenGemessen;
     };
@@ -424,18 +427,9 @@ int main(int argc, char** argv) {
         if (DateiLesen(sammlung) == 0 || DateiLesen(KlsDateiname(sammlung)) == 0) {
             return 1;
         }
-        std::vector<double> laden;
-        std::vector<double> speichern;
-        for (int i = 0; i < 5; ++i) {
-            const auto werte =
-                KindAusfuehren(argv[0], {"--erstes", sammlung, ordner + "/erstes.dat"});
-            if (werte.size() != 2) {
-                std::fprintf(stderr, "first load in a fresh process failed\n");
-                return 1;
-            }
-            laden.push_back(werte[0]);
-            speichern.push_back(werte[1]);
-        }
+        const auto werte = kinder(0, 2, {"--erstes", sammlung, ordner + "/erstes.dat"});
+        const std::vector<double>& laden = werte[0];
+        const std::vector<double>& speichern = werte[1];
         Ausgeben("laden_erstes/lesen", Median(laden), lesen(), "<= 1.5");
         gegenBoden("laden_erstes", laden);
         Ausgeben("speichern_erstes/schreiben", Median(speichern), schreiben(), "<= 2");
@@ -445,22 +439,14 @@ int main(int argc, char** argv) {
         // The first load as a user meets it after the machine was idle: a pause after the
         // previous process gave its memory back, so that the kernel has let it go cold (a
         // virtual machine's host may have taken it back).
-        gegenBoden("laden_kalt", kinder(6, {"--erstes", sammlung, ordner + "/erstes.dat"}));
+        gegenBoden("laden_kalt", kinder(6, 2, {"--erstes", sammlung, ordner + "/erstes.dat"})[0]);
     }
 
     if (teil("erstes_beschreiben")) {
         // The first load where the kernel makes no range present on request: the node
         // storage writes every page of a block once instead.
-        std::vector<double> laden;
-        for (int i = 0; i < 5; ++i) {
-            const auto werte = KindAusfuehren(
-                argv[0], {"--erstes", sammlung, ordner + "/erstes.dat", "--beschreiben"});
-            if (werte.size() != 2) {
-                std::fprintf(stderr, "first load in a fresh process failed\n");
-                return 1;
-            }
-            laden.push_back(werte[0]);
-        }
+        const auto laden =
+            kinder(0, 2, {"--erstes", sammlung, ordner + "/erstes.dat", "--beschreiben"})[0];
         Ausgeben("laden_erstes_beschreiben/lesen", Median(laden), lesen(), "<= 1.5");
     }
 
