@@ -162,14 +162,6 @@ TKlausurKnoten::TKlausurKnoten(TSatzbild bild)
     KlausurAusBild(bild.Bytes, Daten);
 }
 
-void PersonsatzLesen(plattform::TSatzDatei& datei, TPersonsatz& satz) {
-    const unsigned char* bild = datei.Lesen().data();
-    PersonAusBild(bild, satz.Daten);
-    for (std::size_t f = 0; f < PTextfelder.size(); ++f) {
-        satz.Laengen[f] = bild[PTextfelder[f]];
-    }
-}
-
 void KlausursatzLesen(plattform::TSatzDatei& datei, TKlausursatz& satz) {
     const unsigned char* bild = datei.Lesen().data();
     KlausurAusBild(bild, satz.Daten);
@@ -209,11 +201,14 @@ TPaarfehler TPaarleser::Oeffnen(const std::string& personDatei, const std::strin
 }
 
 bool TPaarleser::NaechstePerson(TPersonsatz& satz) {
-    if (personDatei_.Ende()) {
+    const unsigned char* bild = NaechstesPersonbild();
+    if (bild == nullptr) {
         return false;
     }
-    PersonsatzLesen(personDatei_, satz);
-    ++personSatz_;
+    PersonAusBild(bild, satz.Daten);
+    for (std::size_t f = 0; f < PTextfelder.size(); ++f) {
+        satz.Laengen[f] = bild[PTextfelder[f]];
+    }
     return true;
 }
 

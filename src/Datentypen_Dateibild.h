@@ -54,7 +54,6 @@ struct TKlausursatz {
 };
 
 // Reads the next record of the file; plattform::EEAFehler when no whole record is left.
-void PersonsatzLesen(plattform::TSatzDatei& datei, TPersonsatz& satz);
 void KlausursatzLesen(plattform::TSatzDatei& datei, TKlausursatz& satz);
 
 // Why a pair cannot be read, and the loader's message for it.
