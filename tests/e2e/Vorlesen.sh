@@ -4,21 +4,16 @@
 # would say is in its debug log.
 # Call (in a session bus of its own): dbus-run-session -- Vorlesen.sh <Karteiwart> <folder for output>
 . "$(dirname "$0")/gemeinsam.sh"
-ZUGANG="/usr/bin/python3 $(dirname "$(realpath "$0")")/zugang.py"
 
-BUSPID=""
 ORCAPID=""
 ende() {
     [ -z "$ORCAPID" ] || kill -9 "$ORCAPID" 2>/dev/null || true
-    [ -z "$BUSPID" ] || kill "$BUSPID" 2>/dev/null || true
     aufraeumen
 }
 trap ende EXIT
 
 x_starten
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-BUSPID=$!
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+zugangsbus_starten
 # Orca keeps its settings in the home folder: a fresh one.
 export HOME="$ORDNER/heim" XDG_RUNTIME_DIR="$ORDNER/laufzeit"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"

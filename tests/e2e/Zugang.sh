@@ -6,21 +6,9 @@
 # must look different from the unfocused one.
 # Call (in a session bus of its own): dbus-run-session -- Zugang.sh <Karteiwart> <folder for output>
 . "$(dirname "$0")/gemeinsam.sh"
-ZUGANG="/usr/bin/python3 $(dirname "$(realpath "$0")")/zugang.py"
-
-BUSPID=""
-ende() {
-    [ -z "$BUSPID" ] || kill "$BUSPID" 2>/dev/null || true
-    aufraeumen
-}
-trap ende EXIT
 
 x_starten
-# The accessibility bus of this session; Qt exposes its tree there without asking whether a
-# screen reader runs.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-BUSPID=$!
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+zugangsbus_starten
 programm_starten
 FENSTER=$(fenster_abwarten '^Verwaltung$')
 sleep 1

@@ -10,11 +10,13 @@ AUSGABE=$(realpath "$2")
 ORDNER=$(mktemp -d)
 XPID=""
 PPID_KARTEIWART=""
+BUSPID=""
 
 aufraeumen() {
     if [ -n "$PPID_KARTEIWART" ] && kill -0 "$PPID_KARTEIWART" 2>/dev/null; then
         kill -9 "$PPID_KARTEIWART" 2>/dev/null || true
     fi
+    [ -z "$BUSPID" ] || kill "$BUSPID" 2>/dev/null || true
     if [ -n "$XPID" ]; then
         kill "$XPID" 2>/dev/null || true
         wait "$XPID" 2>/dev/null || true
@@ -23,6 +25,15 @@ aufraeumen() {
 }
 trap aufraeumen EXIT
 trap "exit 1" INT TERM
+
+# The accessibility bus of this session (the test runs in a session bus of its own); Qt
+# exposes its tree there without asking whether a screen reader runs. ZUGANG reads it.
+zugangsbus_starten() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    BUSPID=$!
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    ZUGANG="/usr/bin/python3 $(dirname "$(realpath "$0")")/zugang.py"
+}
 
 fehler() {
     echo "FEHLER: $*" >&2
