@@ -20,8 +20,10 @@ namespace {
 // before the head when its number is not greater than every number read before it, otherwise
 // behind the last person with its number. So within the persons of one number, those that
 // went before the head come first, the last read first, and the others follow in the order
-// read. The persons are read into nodes of their own and linked once, in that order, at the
-// end; no insertion walks the list.
+// read. No insertion walks the list. As long as each person goes to the end (its number is not
+// below the one before, and above the first one's), as in a file saved in number order, it is
+// linked as it is read; from the first that does not on, the persons are linked once, in their
+// order, at the end.
 class TLadeliste {
 public:
     TLadeliste() = default;
@@ -30,40 +32,61 @@ public:
 
     // Whatever happens, every node read is linked, so that releasing the list releases it.
     ~TLadeliste() {
-        if (!verkettet_ && !knoten_.empty()) {
+        if (amEnde_) {
+            if (letzter_ != nullptr) {
+                AktuellePerson = letzter_;
+            }
+        } else if (!verkettet_) {
             Verketten(knoten_.size(), [this](std::size_t i) { return knoten_[i]; });
             AktuellePerson = knoten_.back();
         }
     }
 
-    // Room for as many persons as the file holds, in one step.
-    void Vorsehen(std::size_t anzahl) {
-        knoten_.reserve(anzahl);
-        platz_.reserve(anzahl);
-    }
+    // As many persons as the file holds: the room taken once they stop going to the end.
+    void Vorsehen(std::size_t anzahl) { erwartet_ = anzahl; }
 
     // Makes the node of the next person read, decoding its record straight into it, and
-    // makes it current, so that its exams join it; it is not linked yet.
+    // makes it current, so that its exams join it.
     void Aufnehmen(TSatzbild bild) {
+        if (amEnde_) {
+            auto* neu = new TPersonKnoten(bild);
+            ++AnzahlNew;
+            if (letzter_ != nullptr) {
+                letzter_->Nachfolger = neu;
+                neu->Vorgaenger = letzter_;
+            } else {
+                erster_ = neu;
+            }
+            // Behind the last person with its number is the end while none read before has a
+            // greater one; before the head when all read before have its number.
+            const std::int32_t n = neu->Daten.Matrikelnummer;
+            const bool steigt = letzter_ == nullptr || (n >= letzter_->Daten.Matrikelnummer &&
+                                                        n > erster_->Daten.Matrikelnummer);
+            letzter_ = neu;
+            ++gelesen_;
+            AktuellePerson = neu;
+            if (!steigt) {
+                Ausbreiten();
+            }
+            return;
+        }
         // Room first, so that nothing after the allocation can fail.
         if (knoten_.size() == knoten_.capacity()) {
-            knoten_.reserve(2 * knoten_.size() + 64);
-            platz_.reserve(knoten_.capacity());
+            Platz(2 * knoten_.size() + 64);
         }
         auto* neu = new TPersonKnoten(bild);
         ++AnzahlNew;
-        const std::int32_t n = neu->Daten.Matrikelnummer;
-        const bool vorDenKopf = knoten_.empty() || n <= kleinste_;
-        kleinste_ = knoten_.empty() ? n : std::min(kleinste_, n);
-        const auto index = static_cast<std::uint32_t>(knoten_.size());
-        knoten_.push_back(neu);
-        // Within one number: those before the head, the last read first, then the others.
-        platz_.push_back({n, vorDenKopf ? 0u : 1u, vorDenKopf ? ~index : index, index});
+        Einordnen(neu);
         AktuellePerson = neu;
     }
 
     // Links all persons in their order and makes the first current.
     void Abschliessen() {
+        if (amEnde_) {
+            AktuellePerson = erster_;
+            letzter_ = nullptr;
+            return;
+        }
         std::sort(platz_.begin(), platz_.end());
         std::vector<TPersonKnoten*> geordnet;
         geordnet.reserve(knoten_.size());
@@ -87,6 +110,37 @@ private:
         }
     };
 
+    void Platz(std::size_t anzahl) {
+        knoten_.reserve(anzahl);
+        platz_.reserve(anzahl);
+    }
+
+    void Einordnen(TPersonKnoten* neu) {
+        const std::int32_t n = neu->Daten.Matrikelnummer;
+        const bool vorDenKopf = knoten_.empty() || n <= kleinste_;
+        kleinste_ = knoten_.empty() ? n : std::min(kleinste_, n);
+        const auto index = static_cast<std::uint32_t>(knoten_.size());
+        knoten_.push_back(neu);
+        // Within one number: those before the head, the last read first, then the others.
+        platz_.push_back({n, vorDenKopf ? 0u : 1u, vorDenKopf ? ~index : index, index});
+    }
+
+    // The last person read did not go to the end: all read so far go into the order of
+    // the general case, still linked in the order read until the end.
+    void Ausbreiten() {
+        // Should this fail, all read are still one list in the order read.
+        Platz(std::max(erwartet_, gelesen_ + 64));
+        for (TPersonKnoten* k = erster_; k != nullptr; k = k->Nachfolger) {
+            Einordnen(k);
+        }
+        amEnde_ = false;
+    }
+
+    bool amEnde_ = true;              // each person read went to the end
+    TPersonKnoten* erster_ = nullptr; // while each went to the end, linked as read
+    TPersonKnoten* letzter_ = nullptr;
+    std::size_t gelesen_ = 0;
+    std::size_t erwartet_ = 0;
     std::vector<TPersonKnoten*> knoten_; // in the order read
     std::vector<TPlatz> platz_;
     std::int32_t kleinste_ = 0;

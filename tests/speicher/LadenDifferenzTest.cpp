@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -79,18 +81,31 @@ protected:
     }
 
     // A random pair: persons with numbers from a small or a wide range (many or few equal
-    // numbers, the extremes of 32 bits), each with 0 to 4 exams, sometimes extra records
-    // behind the last end record.
+    // numbers, the extremes of 32 bits), in random order or rising for all or the first part
+    // of the file (strictly or with equal neighbours), each with 0 to 4 exams, sometimes extra
+    // records behind the last end record.
     void PaarSchreiben(const std::string& name) {
         TBytes personen;
         TBytes klausuren;
         const int n = Zahl(0, 120);
         const int bereich = Zahl(0, 2);
+        std::vector<std::int32_t> nummern;
         for (int i = 0; i < n; ++i) {
+            nummern.push_back(bereich == 0   ? Zahl(0, 5)
+                              : bereich == 1 ? Zahl(0, 9999)
+                                             : Zahl(-2147483647 - 1, 2147483647));
+        }
+        const int ordnung = Zahl(0, 3);
+        if (ordnung > 0) {
+            const auto steigendBis = nummern.begin() + (ordnung == 3 ? Zahl(0, n) : n);
+            std::sort(nummern.begin(), steigendBis);
+            if (ordnung == 1) {
+                nummern.erase(std::unique(nummern.begin(), nummern.end()), nummern.end());
+            }
+        }
+        for (const std::int32_t nummer : nummern) {
             TPerson p{};
-            p.Matrikelnummer = bereich == 0   ? Zahl(0, 5)
-                               : bereich == 1 ? Zahl(0, 9999)
-                                              : Zahl(-2147483647 - 1, 2147483647);
+            p.Matrikelnummer = nummer;
             p.Name.setzen(Text(30));
             p.Vorname.setzen(Text(30));
             p.PLZ.setzen(Text(10));
