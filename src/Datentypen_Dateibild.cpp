@@ -3,6 +3,7 @@
 #include "kern/Meldung.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -55,13 +56,48 @@ void TextSchreiben(unsigned char* feld, const plattform::TKurzString<K>& text) {
     std::copy(zeichen.begin(), zeichen.end(), feld + 1);
 }
 
-// A text field read with its record: a length byte above the capacity is taken as the
-// capacity, and the characters behind the length are zero, as a field set in memory has them.
-template <std::uint8_t K> void TextBereinigen(plattform::TKurzString<K>& text) {
-    if (text.Laenge > K) {
-        text.Laenge = K;
+// Sixteen bytes in a vector register (g++ and clang++ vector extension).
+using TReihe = unsigned char __attribute__((vector_size(16)));
+
+// Lane i of a text field whose length byte says l is kept when 1 <= i <= l: the characters
+// the length counts. The length byte itself is set apart.
+constexpr auto Behalten = [] {
+    std::array<std::array<unsigned char, 32>, 32> maske{};
+    for (std::size_t l = 0; l < maske.size(); ++l) {
+        std::fill_n(maske[l].begin() + 1, l, 0xFF);
     }
-    std::fill(text.Zeichen.begin() + text.Laenge, text.Zeichen.end(), '\0');
+    return maske;
+}();
+
+// A text field read from its record: a length byte above the capacity is taken as the
+// capacity, and the characters behind the length are zero, as a field set in memory has them.
+// The field is masked in registers, sixteen lanes at a time (two overlapping halves for a
+// longer field), where zeroing the tail took a call per field.
+template <std::size_t Versatz, std::size_t Satzgroesse, std::uint8_t K>
+void TextLesen(const unsigned char* bild, plattform::TKurzString<K>& text) {
+    constexpr std::size_t Feld = K + 1u;
+    static_assert(sizeof text == Feld && Feld <= 2 * sizeof(TReihe) && K < Behalten.size());
+    static_assert(Versatz + std::max(Feld, sizeof(TReihe)) <= Satzgroesse);
+    const auto laenge = static_cast<unsigned char>(std::min<unsigned>(bild[Versatz], K));
+    const unsigned char* const maske = Behalten[laenge].data();
+    auto* const ziel = reinterpret_cast<unsigned char*>(&text);
+    TReihe vorn;
+    TReihe m;
+    std::memcpy(&vorn, bild + Versatz, sizeof vorn);
+    std::memcpy(&m, maske, sizeof m);
+    vorn &= m;
+    vorn[0] = laenge;
+    if constexpr (Feld > sizeof(TReihe)) {
+        constexpr std::size_t HintenAb = Feld - sizeof(TReihe);
+        TReihe hinten;
+        std::memcpy(&hinten, bild + Versatz + HintenAb, sizeof hinten);
+        std::memcpy(&m, maske + HintenAb, sizeof m);
+        hinten &= m;
+        std::memcpy(ziel + HintenAb, &hinten, sizeof hinten);
+        std::memcpy(ziel, &vorn, sizeof vorn);
+    } else {
+        std::memcpy(ziel, &vorn, Feld);
+    }
 }
 
 } // namespace
@@ -100,13 +136,13 @@ void PersonAusBild(const unsigned char* bild, TPerson& person) {
         person.Matrikelnummer = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(GanzzahlLesen(bild + PMatrikelnummer, 4)));
     }
-    TextBereinigen(person.Name);
-    TextBereinigen(person.Vorname);
-    TextBereinigen(person.StrasseHausnr);
-    TextBereinigen(person.PLZ);
-    TextBereinigen(person.Wohnort);
-    TextBereinigen(person.Telefonnummer);
-    TextBereinigen(person.EMail);
+    TextLesen<PName, PersonSatzgroesse>(bild, person.Name);
+    TextLesen<PVorname, PersonSatzgroesse>(bild, person.Vorname);
+    TextLesen<PStrasseHausnr, PersonSatzgroesse>(bild, person.StrasseHausnr);
+    TextLesen<PPLZ, PersonSatzgroesse>(bild, person.PLZ);
+    TextLesen<PWohnort, PersonSatzgroesse>(bild, person.Wohnort);
+    TextLesen<PTelefonnummer, PersonSatzgroesse>(bild, person.Telefonnummer);
+    TextLesen<PEMail, PersonSatzgroesse>(bild, person.EMail);
 }
 
 TPerson PersonAusBild(const TPersonBild& bild) {
@@ -125,8 +161,7 @@ TKlausurBild KlausurBild(const TKlausur& klausur) {
 }
 
 void KlausurAusBild(const unsigned char* bild, TKlausur& klausur) {
-    std::memcpy(&klausur.Fachname, bild + KFachname, sizeof klausur.Fachname);
-    TextBereinigen(klausur.Fachname);
+    TextLesen<KFachname, KlausurSatzgroesse>(bild, klausur.Fachname);
     klausur.Datum = std::bit_cast<double>(GanzzahlLesen(bild + KDatum, 8));
     klausur.Punkte = bild[KPunkte];
 }

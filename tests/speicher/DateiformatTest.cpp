@@ -177,6 +177,57 @@ TEST(Dateiformat, LaengenbyteUeberDerKapazitaetLiestNieUeberDasFeld) {
     EXPECT_EQ(KlausurBild(k)[0], 30);
 }
 
+TEST(Dateiformat, HinterDerLaengeStehenImSpeicherNullen) {
+    // Each length of each text field, in a record otherwise full of 'Z': the field in memory
+    // holds the length and the characters it counts, in order, and zeros behind them.
+    const auto Erwartet = [](std::size_t laenge, std::size_t kapazitaet) {
+        TBytes feld(kapazitaet + 1, 0);
+        feld[0] = static_cast<unsigned char>(laenge);
+        for (std::size_t i = 1; i <= laenge; ++i) {
+            feld[i] = static_cast<unsigned char>('a' + i % 26);
+        }
+        return feld;
+    };
+    const auto Fuellen = [](auto& bild, std::size_t an, std::size_t laenge,
+                            std::size_t kapazitaet) {
+        bild.fill('Z');
+        bild[an] = static_cast<unsigned char>(laenge);
+        for (std::size_t i = 1; i <= kapazitaet; ++i) {
+            bild[an + i] = i <= laenge ? static_cast<unsigned char>('a' + i % 26) : 'Z';
+        }
+    };
+    struct Feld {
+        const char* name;
+        std::size_t an; // in the record and, the same, in TPerson
+        std::size_t kapazitaet;
+    };
+    for (const Feld& feld : std::vector<Feld>{{"Name", 4, 30},
+                                              {"Vorname", 35, 30},
+                                              {"StrasseHausnr", 66, 30},
+                                              {"PLZ", 97, 10},
+                                              {"Wohnort", 108, 30},
+                                              {"Telefonnummer", 139, 30},
+                                              {"EMail", 170, 30}}) {
+        for (std::size_t laenge = 0; laenge <= feld.kapazitaet; ++laenge) {
+            SCOPED_TRACE(std::string(feld.name) + ", Länge " + std::to_string(laenge));
+            TPersonBild bild{};
+            Fuellen(bild, feld.an, laenge, feld.kapazitaet);
+            const TPerson p = PersonAusBild(bild);
+            const auto* speicher = reinterpret_cast<const unsigned char*>(&p) + feld.an;
+            EXPECT_EQ(TBytes(speicher, speicher + feld.kapazitaet + 1),
+                      Erwartet(laenge, feld.kapazitaet));
+        }
+    }
+    for (std::size_t laenge = 0; laenge <= 30; ++laenge) {
+        SCOPED_TRACE("Fachname, Länge " + std::to_string(laenge));
+        TKlausurBild bild{};
+        Fuellen(bild, 0, laenge, 30);
+        const TKlausur k = KlausurAusBild(bild);
+        const auto* speicher = reinterpret_cast<const unsigned char*>(&k.Fachname);
+        EXPECT_EQ(TBytes(speicher, speicher + 31), Erwartet(laenge, 30));
+    }
+}
+
 TEST(Dateiformat, WerteAusserhalbDerFensterbereicheBleibenErhalten) {
     TPerson p = VollePerson();
     p.Fachrichtung = 255;
