@@ -40,10 +40,16 @@ void GanzzahlSchreiben(unsigned char* feld, std::uint64_t wert, std::size_t byte
     }
 }
 
-std::uint64_t GanzzahlLesen(const unsigned char* feld, std::size_t bytes) {
+// One load where the machine's byte order is the file's.
+template <std::size_t Bytes> std::uint64_t GanzzahlLesen(const unsigned char* feld) {
+    static_assert(Bytes <= sizeof(std::uint64_t));
     std::uint64_t wert = 0;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        wert |= static_cast<std::uint64_t>(feld[i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&wert, feld, Bytes);
+    } else {
+        for (std::size_t i = 0; i < Bytes; ++i) {
+            wert |= static_cast<std::uint64_t>(feld[i]) << (8 * i);
+        }
     }
     return wert;
 }
@@ -59,12 +65,12 @@ void TextSchreiben(unsigned char* feld, const plattform::TKurzString<K>& text) {
 // Sixteen bytes in a vector register (g++ and clang++ vector extension).
 using TReihe = unsigned char __attribute__((vector_size(16)));
 
-// Lane i of a text field whose length byte says l is kept when 1 <= i <= l: the characters
-// the length counts. The length byte itself is set apart.
+// Lane i of a text field whose length byte says l is kept when i <= l: the length byte and
+// the characters it counts.
 constexpr auto Behalten = [] {
     std::array<std::array<unsigned char, 32>, 32> maske{};
     for (std::size_t l = 0; l < maske.size(); ++l) {
-        std::fill_n(maske[l].begin() + 1, l, 0xFF);
+        std::fill_n(maske[l].begin(), l + 1, 0xFF);
     }
     return maske;
 }();
@@ -86,7 +92,6 @@ void TextLesen(const unsigned char* bild, plattform::TKurzString<K>& text) {
     std::memcpy(&vorn, bild + Versatz, sizeof vorn);
     std::memcpy(&m, maske, sizeof m);
     vorn &= m;
-    vorn[0] = laenge;
     if constexpr (Feld > sizeof(TReihe)) {
         constexpr std::size_t HintenAb = Feld - sizeof(TReihe);
         TReihe hinten;
@@ -97,6 +102,10 @@ void TextLesen(const unsigned char* bild, plattform::TKurzString<K>& text) {
         std::memcpy(ziel, &vorn, sizeof vorn);
     } else {
         std::memcpy(ziel, &vorn, Feld);
+    }
+    // A length byte above the capacity: the capacity, set in memory rather than in a lane.
+    if (laenge != bild[Versatz]) [[unlikely]] {
+        ziel[0] = laenge;
     }
 }
 
@@ -134,7 +143,7 @@ void PersonAusBild(const unsigned char* bild, TPerson& person) {
     std::memcpy(&person, bild, PersonSatzgroesse);
     if constexpr (std::endian::native != std::endian::little) {
         person.Matrikelnummer = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(GanzzahlLesen(bild + PMatrikelnummer, 4)));
+            static_cast<std::uint32_t>(GanzzahlLesen<4>(bild + PMatrikelnummer)));
     }
     TextLesen<PName, PersonSatzgroesse>(bild, person.Name);
     TextLesen<PVorname, PersonSatzgroesse>(bild, person.Vorname);
@@ -162,7 +171,7 @@ TKlausurBild KlausurBild(const TKlausur& klausur) {
 
 void KlausurAusBild(const unsigned char* bild, TKlausur& klausur) {
     TextLesen<KFachname, KlausurSatzgroesse>(bild, klausur.Fachname);
-    klausur.Datum = std::bit_cast<double>(GanzzahlLesen(bild + KDatum, 8));
+    klausur.Datum = std::bit_cast<double>(GanzzahlLesen<8>(bild + KDatum));
     klausur.Punkte = bild[KPunkte];
 }
 
