@@ -129,7 +129,7 @@ void TSatzDatei::NeuAnlegen(std::size_t satzgroesse, unsigned modus) {
     OeffnenMit(O_RDWR | O_CREAT | O_EXCL, modus, satzgroesse, "anlegen");
 }
 
-std::span<const unsigned char> TSatzDatei::Lesen() {
+std::span<const unsigned char> TSatzDatei::LesenGeprueft() {
     if (!Offen()) {
         NichtOffen("lesen");
     }
@@ -140,9 +140,7 @@ std::span<const unsigned char> TSatzDatei::Lesen() {
             throw EEAFehler("lesen '" + name_ + "': Dateiende mitten im Satz");
         }
     }
-    const unsigned char* satz = lesepuffer_.data() + gelesenImPuffer_;
-    gelesenImPuffer_ += satzgroesse_;
-    return {satz, satzgroesse_};
+    return Aushaendigen();
 }
 
 void TSatzDatei::Lesen(std::span<unsigned char> satz) {

@@ -72,6 +72,13 @@ public:
 
 private:
     void OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, const char* was);
+    // Lesen with every check, reading ahead where the buffer holds no whole record.
+    std::span<const unsigned char> LesenGeprueft();
+    std::span<const unsigned char> Aushaendigen() {
+        const unsigned char* satz = lesepuffer_.data() + gelesenImPuffer_;
+        gelesenImPuffer_ += satzgroesse_;
+        return {satz, satzgroesse_};
+    }
     void PufferSchreiben();
     // Reads the next block ahead behind what is left unread; false at the end of the file.
     bool Nachlesen();
@@ -138,5 +145,15 @@ inline void EAPruefpunkt(const char* art) {
 // The kind of each operation counted so far, in order ("anlegen", "schreiben", "leeren",
 // "umbenennen", ...).
 std::vector<std::string> EAOperationen();
+
+// A load reads a million records and more: one whole in the buffer, with nothing written
+// pending and nothing counted, is handed out without a call.
+inline std::span<const unsigned char> TSatzDatei::Lesen() {
+    if (fd_ >= 0 && !detail::einspeisungAktiv && puffer_.empty() &&
+        gelesenBis_ - gelesenImPuffer_ >= satzgroesse_) [[likely]] {
+        return Aushaendigen();
+    }
+    return LesenGeprueft();
+}
 
 } // namespace plattform
