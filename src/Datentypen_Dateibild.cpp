@@ -281,6 +281,12 @@ void TPaarleser::KlausurBytesZaehlen() {
     bytes.Schliessen();
 }
 
+std::size_t TPaarleser::KlausurenHoechstens() const {
+    const std::int64_t bytes = klausuren_.BytesBeimOeffnen();
+    const std::size_t saetze = bytes < 0 ? 0 : static_cast<std::size_t>(bytes) / KlausurSatzgroesse;
+    return saetze > personen_ ? saetze - personen_ : 0;
+}
+
 std::size_t TPaarleser::Klausursaetze() {
     KlausurBytesZaehlen();
     return static_cast<std::size_t>(klausurBytes_) / KlausurSatzgroesse;

@@ -80,6 +80,9 @@ public:
     // Records in the person file; whole records in the exam file (counted on first asking).
     std::size_t Personenzahl() const { return personen_; }
     std::size_t Klausursaetze();
+    // Exams the exam file can hold besides an end record for each person, from its size when
+    // it was opened (0 when unknown); nothing is read or counted for it.
+    std::size_t KlausurenHoechstens() const;
 
     // The next person record; false at the end of the person file.
     bool NaechstePerson(TPersonsatz& satz);

@@ -168,6 +168,8 @@ TPaarfehler PaarLesen() {
     }
     TLadeliste liste;
     liste.Vorsehen(leser.Personenzahl());
+    Personenknotenspeicher.Vorsehen(leser.Personenzahl());
+    Klausurknotenspeicher.Vorsehen(leser.KlausurenHoechstens());
     while (const unsigned char* bild = leser.NaechstesPersonbild()) {
         liste.Aufnehmen(TSatzbild{bild});
         if (!KlausurenLesen()) {

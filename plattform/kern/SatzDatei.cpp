@@ -115,6 +115,8 @@ void TSatzDatei::OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, 
     satzgroesse_ = satzgroesse;
     gelesenImPuffer_ = 0;
     gelesenBis_ = 0;
+    struct stat st {};
+    bytesBeimOeffnen_ = ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
 }
 
 void TSatzDatei::Oeffnen(std::size_t satzgroesse) {
@@ -286,6 +288,7 @@ void TSatzDatei::Schliessen() {
     puffer_.clear();
     gelesenImPuffer_ = 0;
     gelesenBis_ = 0;
+    bytesBeimOeffnen_ = -1;
     // The descriptor is released whatever close reports; EINTR does not mean a loss.
     if (::close(fd) != 0 && errno != EINTR && !fehler) {
         fehler = std::make_exception_ptr(
@@ -304,6 +307,7 @@ void TSatzDatei::Verwerfen() noexcept {
     puffer_.clear();
     gelesenImPuffer_ = 0;
     gelesenBis_ = 0;
+    bytesBeimOeffnen_ = -1;
 }
 
 bool DateiVorhanden(const std::string& name) {

@@ -57,6 +57,9 @@ public:
     bool Ende();
     // Size in whole records of the record size used at opening.
     std::int64_t Groesse();
+    // The file's size in bytes when it was opened, -1 when closed or unknown: a hint for what
+    // to make room for, taken with the opening and not counted by the test seam.
+    std::int64_t BytesBeimOeffnen() const { return bytesBeimOeffnen_; }
 
     // Passes every buffered record to the system and checks that all of it was taken.
     void Leeren();
@@ -93,6 +96,7 @@ private:
     std::vector<unsigned char> lesepuffer_; // read ahead
     std::size_t gelesenImPuffer_ = 0;       // of lesepuffer_, already handed out
     std::size_t gelesenBis_ = 0;            // of lesepuffer_, read from the file
+    std::int64_t bytesBeimOeffnen_ = -1;
 };
 
 // True when `name` denotes an existing file, not a folder or other kind of node.

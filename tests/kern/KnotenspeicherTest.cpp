@@ -43,6 +43,14 @@ bool Abgebildet(std::uintptr_t block) {
     return false;
 }
 
+// How many pages from `von` on the kernel has present.
+std::size_t VorhandeneSeiten(std::uintptr_t von, std::size_t laenge) {
+    std::vector<unsigned char> seiten(laenge / static_cast<std::size_t>(::getpagesize()));
+    EXPECT_EQ(::mincore(reinterpret_cast<void*>(von), laenge, seiten.data()), 0);
+    return static_cast<std::size_t>(
+        std::count_if(seiten.begin(), seiten.end(), [](unsigned char s) { return (s & 1) != 0; }));
+}
+
 std::size_t AbgebildeteBloecke(const std::set<std::uintptr_t>& bloecke) {
     return static_cast<std::size_t>(std::count_if(bloecke.begin(), bloecke.end(), Abgebildet));
 }
@@ -530,6 +538,32 @@ TEST(Knotenspeicher, FreigegebenerKnotenWartetInQuarantaene) {
 }
 #endif
 
+// A list announced as larger than a block takes its first block whole, as the later ones; one
+// that fits into a block, or one not announced, takes the first 64 KiB of it.
+TEST(Knotenspeicher, EineAngekuendigteGrosseListeNimmtDenErstenBlockGanz) {
+    const auto seite = static_cast<std::size_t>(::getpagesize());
+    const std::size_t jeBlock = TPool(56, 8).speicher.KnotenJeBlock();
+    const struct {
+        std::size_t angekuendigt;
+        bool ganz;
+    } faelle[] = {
+        {0, false}, {1000, false}, {jeBlock, false}, {jeBlock + 1, true}, {100 * jeBlock, true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.angekuendigt);
+        TPool pool(56, 8);
+        const TKnotenspeicher::TEigeneBloecke eigene(pool.speicher);
+        pool.speicher.Vorsehen(fall.angekuendigt);
+        const std::uintptr_t erster = BlockVon(pool.Anfordern());
+        const std::size_t vorhanden = VorhandeneSeiten(erster, Blockgroesse);
+        EXPECT_GE(vorhanden, (std::size_t{64} << 10) / seite);
+        if (fall.ganz) {
+            EXPECT_EQ(vorhanden, Blockgroesse / seite);
+        } else {
+            EXPECT_LT(vorhanden, Blockgroesse / seite);
+        }
+    }
+}
+
 // Whether the kernel makes a range present on request is asked when the first block comes;
 // where it answers no (a kernel before 5.14), every page is written once. Either way the block
 // is present at once: its first 64 KiB when it is the first of a list, the whole block after
@@ -541,12 +575,7 @@ TEST(Knotenspeicher, BloeckeSindVorhandenAuchOhneHilfeDesKernels) {
         TKnotenspeicher::VorhandenMachenErzwingen(art);
         TPool pool(56, 8);
         const auto seite = static_cast<std::size_t>(::getpagesize());
-        const auto vorhanden = [&](std::uintptr_t von, std::size_t laenge) {
-            std::vector<unsigned char> seiten(laenge / seite);
-            EXPECT_EQ(::mincore(reinterpret_cast<void*>(von), laenge, seiten.data()), 0);
-            return static_cast<std::size_t>(std::count_if(
-                seiten.begin(), seiten.end(), [](unsigned char s) { return (s & 1) != 0; }));
-        };
+        const auto vorhanden = VorhandeneSeiten;
         const std::uintptr_t erster = BlockVon(pool.Anfordern());
         EXPECT_EQ(vorhanden(erster, std::size_t{64} << 10), (std::size_t{64} << 10) / seite);
         while (pool.speicher.Bloecke() < 2) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <random>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -121,6 +123,59 @@ TEST_F(LadenKnotenTest, KleineSammlungNachGrosserBehaeltDerenSpeicherNicht) {
     // The small collection's own block and that reserve.
     EXPECT_LE(Personenknotenspeicher.Bloecke(), 2u);
     EXPECT_LE(Klausurknotenspeicher.Bloecke(), 2u);
+}
+
+// A load whose files hold more persons or more exams than a block takes the first block of
+// that kind whole at once; a small one takes the first 64 KiB of it. Each load runs in a child
+// process of a test process that holds no block, so that none left in reserve comes first.
+TEST_F(LadenKnotenTest, GrosseDateienNehmenDenErstenBlockGanz) {
+    const auto personenJeBlock = static_cast<int>(Personenknotenspeicher.KnotenJeBlock());
+    const auto klausurenJeBlock = static_cast<int>(Klausurknotenspeicher.KnotenJeBlock());
+    const struct {
+        int personen;
+        int klausuren;
+        bool personenGanz;
+        bool klausurenGanz;
+    } faelle[] = {{20, 3, false, false},
+                  {personenJeBlock + 1, 0, true, false},
+                  {100, klausurenJeBlock / 100 + 1, false, true}};
+    const auto ganz = [](const void* knoten) {
+        const auto seite = static_cast<std::size_t>(::getpagesize());
+        std::vector<unsigned char> seiten(Blockgroesse / seite);
+        if (::mincore(reinterpret_cast<void*>(BlockVon(knoten)), Blockgroesse, seiten.data()) !=
+            0) {
+            return false;
+        }
+        return std::all_of(seiten.begin(), seiten.end(),
+                           [](unsigned char s) { return (s & 1) != 0; });
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.personen) + " x " + std::to_string(fall.klausuren));
+        const std::string name = "paar" + std::to_string(fall.personen) + ".dat";
+        PaarSchreiben(ordner.pfad(name), fall.personen, fall.klausuren);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            if (Personenknotenspeicher.Bloecke() != 0 || Klausurknotenspeicher.Bloecke() != 0) {
+                ::_exit(101);
+            }
+            if (!LadenVon(name)) {
+                ::_exit(100);
+            }
+            const TPersonKnoten* erste = PersonenknotenVomAnfang().front();
+            const bool klausurenGanz = erste->Klausuren != nullptr && ganz(erste->Klausuren);
+            ::_exit((ganz(erste) ? 1 : 0) | (klausurenGanz ? 2 : 0));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 101) {
+            GTEST_SKIP() << "ein früherer Test hat Blöcke hinterlassen; allein ausführen";
+        }
+        ASSERT_NE(WEXITSTATUS(status), 100) << "nicht geladen";
+        EXPECT_EQ((WEXITSTATUS(status) & 1) != 0, fall.personenGanz);
+        EXPECT_EQ((WEXITSTATUS(status) & 2) != 0, fall.klausurenGanz);
+    }
 }
 
 // Random sequences of what the program does to its lists, against a plain count of the

@@ -326,6 +326,29 @@ TEST_F(SatzDateiTest, SaetzeUeberBlockgrenzenHinwegUndDateiendeGenau) {
     }
 }
 
+// The size at opening is the file's in bytes, whatever the record size, and stays so while
+// the file grows; asking for it is no counted operation.
+TEST_F(SatzDateiTest, BytesBeimOeffnenOhneGezaehlteOperation) {
+    TSatzDatei d;
+    EXPECT_EQ(d.BytesBeimOeffnen(), -1) << "nie geöffnet";
+    d.Zuordnen(Datei("b.dat", TBytes(10, 1)));
+    plattform::EAFehlerEinspeisen(1000);
+    d.Oeffnen(4);
+    EXPECT_EQ(d.BytesBeimOeffnen(), 10);
+    d.Lesen();
+    d.Lesen();
+    d.Schreiben(TSatz{1, 2, 3, 4});
+    d.Leeren();
+    EXPECT_EQ(d.BytesBeimOeffnen(), 10);
+    EXPECT_EQ(plattform::EAOperationen(),
+              (std::vector<std::string>{"oeffnen", "lesen", "lesen", "schreiben", "leeren"}));
+    d.Schliessen();
+    EXPECT_EQ(d.BytesBeimOeffnen(), -1) << "geschlossen";
+    d.Oeffnen(1);
+    EXPECT_EQ(d.BytesBeimOeffnen(), 12);
+    d.Schliessen();
+}
+
 TEST_F(SatzDateiTest, LesenImPufferZaehltUndScheitertWieDasKopierende) {
     TSatzDatei d;
     d.Zuordnen(Datei("n.dat", {1, 2, 3, 4, 5, 6, 7, 8}));
