@@ -58,15 +58,15 @@ struct TKlausur {
 };
 static_assert(sizeof(TKlausur) == 40, "no padding: an exam node is no larger than needed");
 
-// The links come first in both node types, so that walking a list and looking at a node's
-// number or name touch one cache line. Nodes come from the node storage of their type
-// (Datentypen_Knoten.cpp), one at a time as ever.
 // A record as it stands in its file. A node made from it decodes it in place, unlinked (the
 // loader's way: no copy of the record between the file's bytes and the node).
 struct TSatzbild {
     const unsigned char* Bytes;
 };
 
+// The links come first in both node types, so that walking a list and looking at a node's
+// number or name touch one cache line. Nodes come from the node storage of their type
+// (Datentypen_Knoten.cpp), one at a time as ever.
 struct TKlausurKnoten {
     TKlausurKnoten(const TKlausur& daten, TKlausurKnoten* nachfolger, TKlausurKnoten* vorgaenger)
         : Nachfolger(nachfolger)

@@ -52,8 +52,7 @@ public:
             auto* neu = new TPersonKnoten(bild);
             ++AnzahlNew;
             if (letzter_ != nullptr) {
-                letzter_->Nachfolger = neu;
-                neu->Vorgaenger = letzter_;
+                DahinterEinhaengen(neu, letzter_);
             } else {
                 erster_ = neu;
             }
@@ -63,7 +62,6 @@ public:
             const bool steigt = letzter_ == nullptr || (n >= letzter_->Daten.Matrikelnummer &&
                                                         n > erster_->Daten.Matrikelnummer);
             letzter_ = neu;
-            ++gelesen_;
             AktuellePerson = neu;
             if (!steigt) {
                 Ausbreiten();
@@ -129,7 +127,7 @@ private:
     // the general case, still linked in the order read until the end.
     void Ausbreiten() {
         // Should this fail, all read are still one list in the order read.
-        Platz(std::max(erwartet_, gelesen_ + 64));
+        Platz(erwartet_);
         for (TPersonKnoten* k = erster_; k != nullptr; k = k->Nachfolger) {
             Einordnen(k);
         }
@@ -139,7 +137,6 @@ private:
     bool amEnde_ = true;              // each person read went to the end
     TPersonKnoten* erster_ = nullptr; // while each went to the end, linked as read
     TPersonKnoten* letzter_ = nullptr;
-    std::size_t gelesen_ = 0;
     std::size_t erwartet_ = 0;
     std::vector<TPersonKnoten*> knoten_; // in the order read
     std::vector<TPlatz> platz_;

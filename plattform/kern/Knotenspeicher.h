@@ -154,7 +154,6 @@ public:
         TKnotenspeicher& speicher_;
     };
 
-    // Nodes handed out and not yet released.
     // The list about to be built is to take about `knoten` nodes. More than a block holds, and
     // its blocks come whole (a large page, made present at once) from the first, as they do
     // otherwise from the second: a first block made present 64 KiB at a time in small pages is
@@ -165,6 +164,7 @@ public:
         }
     }
 
+    // Nodes handed out and not yet released.
     std::size_t Lebend() const { return lebend_; }
     // Blocks held from the kernel, the empty one kept in reserve included.
     std::size_t Bloecke() const { return bloecke_; }
