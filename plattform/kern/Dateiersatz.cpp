@@ -471,7 +471,10 @@ void Einordnen(TUeberbleibsel& u, const fs::path& ziel) {
     }
     // The newer of the content's and the entry's time: a link or a rename counts as a change.
     const std::time_t geaendert = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
-    u.Jung = std::time(nullptr) - geaendert < alterInSekunden;
+    // Not time(): its coarse second can lag a file's fine stamp, making a file from the future.
+    timespec jetzt{};
+    ::clock_gettime(CLOCK_REALTIME, &jetzt);
+    u.Jung = jetzt.tv_sec - geaendert < alterInSekunden;
     if (u.Art == TUeberbleibsel::TArt::Alt) {
         struct stat z {};
         u.EinzigeKopie =

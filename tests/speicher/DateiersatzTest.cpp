@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -310,6 +311,34 @@ TEST_F(DateiersatzTest, UeberbleibselEntfernenNimmtNurEigeneAlteDateien) {
     const TNamen mitProtokoll = ordner.eintraege();
     plattform::UeberbleibselEntfernen(ziele);
     EXPECT_EQ(ordner.eintraege(), mitProtokoll);
+}
+
+// A file written just as the second turns carries the new second at once, while the coarse
+// clock some libraries read for "now" still shows the old one for up to a tick. Such a file
+// must not count as written in the future, so with no age required it is old at once.
+TEST_F(DateiersatzTest, EinDateiAmSekundenwechselIstNichtAusDerZukunft) {
+    plattform::UeberbleibselalterSetzen(std::chrono::seconds(0));
+    const std::string ziel = ordner.pfad("a.dat");
+    const std::string rest = ordner.pfad(".a.dat.0123abcd.neu");
+    DateiSchreiben(ziel, {1});
+    const auto jetzt = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_REALTIME, &t);
+        return t;
+    };
+    // Write and judge again and again from shortly before a second turns to shortly after.
+    while (jetzt().tv_nsec < 950'000'000) {
+    }
+    const std::time_t vorher = jetzt().tv_sec;
+    int runden = 0;
+    for (timespec t = jetzt(); t.tv_sec == vorher || t.tv_nsec < 50'000'000; t = jetzt()) {
+        DateiSchreiben(rest, {9});
+        const auto gefunden = plattform::UeberbleibselFinden(ziel);
+        ASSERT_EQ(gefunden.size(), 1u);
+        ASSERT_FALSE(gefunden[0].Jung) << "nach " << runden << " Runden";
+        ++runden;
+    }
+    EXPECT_GT(runden, 0);
 }
 
 } // namespace
