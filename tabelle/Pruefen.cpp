@@ -87,24 +87,35 @@ std::vector<std::string> Dateibefunde(const std::string& personDatei) {
                           "Speichern lassen es und alle Dateien daneben, wie sie sind";
             } else {
                 befund += "das Protokoll eines Speicherns, das zwischen dem Einsetzen seiner "
-                          "Dateien abbrach; beim Laden ";
-                if (protokoll->Einsetzen.empty()) {
-                    befund += "setzt das Fenster nichts mehr ein";
+                          "Dateien abbrach; ";
+                if (!protokoll->Besetzt.empty()) {
+                    befund += protokoll->Besetzt.front() +
+                              " gab es damals nicht und ist seither entstanden, daher setzt das "
+                              "Fenster nichts ein und lädt das Paar nicht, bis diese Datei "
+                              "einen anderen Namen hat";
+                } else {
+                    befund += "beim Laden ";
+                    if (protokoll->Einsetzen.empty()) {
+                        befund += "setzt das Fenster nichts mehr ein";
+                    }
+                    for (std::size_t i = 0; i < protokoll->Einsetzen.size(); ++i) {
+                        const plattform::TEinzusetzen& e = protokoll->Einsetzen[i];
+                        befund +=
+                            (i == 0 ? "setzt das Fenster " : " und ") + e.Neu + " als " + e.Ziel;
+                    }
+                    befund += protokoll->Einsetzen.empty() ? "" : " ein";
+                    befund += ", entfernt das Protokoll";
+                    if (!protokoll->Entfernen.empty()) {
+                        befund += " und die zweiten Namen der alten Dateien";
+                    }
                 }
-                for (std::size_t i = 0; i < protokoll->Einsetzen.size(); ++i) {
-                    const auto& [neu, ziel] = protokoll->Einsetzen[i];
-                    befund += (i == 0 ? "setzt das Fenster " : " und ") + neu + " als " + ziel;
-                    imProtokoll.push_back(neu);
-                }
-                befund += protokoll->Einsetzen.empty() ? "" : " ein";
-                befund += ", entfernt das Protokoll";
-                if (!protokoll->Entfernen.empty()) {
-                    befund += " und die zweiten Namen der alten Dateien";
+                befund += "; geprüft wird das Paar, wie es jetzt unter seinen Namen steht";
+                for (const plattform::TEinzusetzen& e : protokoll->Einsetzen) {
+                    imProtokoll.push_back(e.Neu);
                 }
                 for (const std::string& alt : protokoll->Entfernen) {
                     imProtokoll.push_back(alt);
                 }
-                befund += "; geprüft wird das Paar, wie es jetzt unter seinen Namen steht";
             }
             befunde.push_back(befund);
         }

@@ -397,7 +397,19 @@ std::optional<TProtokollbefund> ProtokollAuswerten(const std::string& ziel) {
     for (const TProtokolleintrag& e : *eintraege) {
         befund.Ziele.push_back(e.ziel);
         if (RegulaereDatei(e.neu)) {
-            befund.Einsetzen.emplace_back(e.neu, e.ziel);
+            const bool ohneAlteDatei = e.sicherung.empty();
+            struct stat neu {};
+            struct stat ziel {};
+            if (ohneAlteDatei && ::lstat(e.ziel.c_str(), &ziel) == 0) {
+                if (::lstat(e.neu.c_str(), &neu) == 0 && neu.st_dev == ziel.st_dev &&
+                    neu.st_ino == ziel.st_ino) {
+                    // Put in place by a second name, the first not yet removed.
+                    befund.Entfernen.push_back(e.neu);
+                    continue;
+                }
+                befund.Besetzt.push_back(e.ziel);
+            }
+            befund.Einsetzen.push_back({e.neu, e.ziel, ohneAlteDatei});
         }
         if (!e.sicherung.empty()) {
             befund.Entfernen.push_back(e.sicherung);
@@ -417,8 +429,16 @@ void Nachholen(const std::string& ziel) {
     if (!befund || !befund->Eigenes) {
         return;
     }
-    for (const auto& [neu, ziel] : befund->Einsetzen) {
-        Umbenennen(neu, ziel);
+    if (!befund->Besetzt.empty()) {
+        throw EEAFehler("'" + befund->Besetzt.front() + "' entstand nach dem Abbruch", EEXIST);
+    }
+    for (const TEinzusetzen& e : befund->Einsetzen) {
+        // Also between the look above and now, a file that appears there stays.
+        if (e.OhneAlteDatei) {
+            UmbenennenOhneErsetzen(e.Neu, e.Ziel);
+        } else {
+            Umbenennen(e.Neu, e.Ziel);
+        }
     }
     OrdnerDerZieleSynchronisieren(befund->Ziele);
     for (const std::string& alt : befund->Entfernen) {

@@ -69,17 +69,30 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze);
 // Completes a replacement that ended between its renames, if the journal beside `ziel` says
 // so: puts the remaining fresh files onto their targets, then removes the journal and the
 // old files kept under second names. Does nothing when there is no journal, or when it is
-// not one of ours. Call it before reading or replacing the files.
+// not one of ours. A file that has since appeared under a target that had none is not
+// replaced: nothing is changed, and it fails with EEXIST. Call it before reading or
+// replacing the files.
 void Nachholen(const std::string& ziel);
+
+// A fresh file that a journal names and that is still waiting to be put on its target.
+struct TEinzusetzen {
+    std::string Neu;
+    std::string Ziel;
+    // The target had no file when the replacement began: completing never replaces one.
+    bool OhneAlteDatei = false;
+};
 
 // A journal beside `ziel`, as found, without changing anything.
 struct TProtokollbefund {
     std::string Protokoll;          // its name
     bool Eigenes = false;           // whole, of ours and for `ziel`: Nachholen follows it
     std::vector<std::string> Ziele; // every target it names
-    // What Nachholen would rename (fresh file, target) and remove (old files' second names).
-    std::vector<std::pair<std::string, std::string>> Einsetzen;
+    // What Nachholen would rename (fresh file onto target) and remove (old files' second names).
+    std::vector<TEinzusetzen> Einsetzen;
     std::vector<std::string> Entfernen;
+    // Targets that had no file then and have one now, which is no file of the replacement's:
+    // Nachholen then changes nothing and fails.
+    std::vector<std::string> Besetzt;
 };
 std::optional<TProtokollbefund> ProtokollFinden(const std::string& ziel);
 

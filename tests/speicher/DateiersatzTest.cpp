@@ -175,17 +175,30 @@ TEST_F(DateiersatzTest, NachholenFolgtNurEinemEigenenProtokoll) {
         return TBytes(bytes.begin(), bytes.end());
     };
 
+    // What stands under b, the last target, when Nachholen comes.
+    enum class TB {
+        Alt,         // its old file, also kept under a second name
+        Fehlt,       // nothing: there was no old file
+        Fremd,       // there was no old file, but another program has put one there since
+        ZweiterName, // the fresh file, by a second name whose first was not yet removed
+    };
     struct TFall {
         const char* was;
         TBytes protokoll;
         bool ersteEingesetzt; // a was renamed before the stop
         bool vollendet;
-        bool mitAltB = true; // b had an old file, kept under a second name
+        TB b = TB::Alt;
     };
+    const auto ohneAltB = protokoll({a, neuA, altA, b, neuB, ""});
     const TFall faelle[] = {
         {"vor dem ersten Umbenennen", protokoll({a, neuA, altA, b, neuB, altB}), false, true},
         {"zwischen den Umbenennungen", protokoll({a, neuA, altA, b, neuB, altB}), true, true},
-        {"ohne alte Datei", protokoll({a, neuA, altA, b, neuB, ""}), false, true, false},
+        {"ohne alte Datei", ohneAltB, false, true, TB::Fehlt},
+        {"ohne alte Datei, zwischen den Umbenennungen", ohneAltB, true, true, TB::Fehlt},
+        {"ohne alte Datei, eingesetzt als zweiter Name", ohneAltB, true, true, TB::ZweiterName},
+        {"ohne alte Datei, seither eine fremde", ohneAltB, false, false, TB::Fremd},
+        {"ohne alte Datei, seither eine fremde, zwischen den Umbenennungen", ohneAltB, true, false,
+         TB::Fremd},
         {"ohne Endmarke", protokoll({a, neuA, altA, b, neuB, altB}, false), false, false},
         {"unvollständiger Eintrag", protokoll({a, neuA, altA, b, neuB}), false, false},
         {"fremde Datei als neue", protokoll({a, fremd, altA, b, neuB, altB}), false, false},
@@ -205,17 +218,32 @@ TEST_F(DateiersatzTest, NachholenFolgtNurEinemEigenenProtokoll) {
         }
         DateiSchreiben(a, {9});
         DateiSchreiben(altA, {9});
-        DateiSchreiben(b, {8});
-        if (fall.mitAltB) {
-            DateiSchreiben(altB, {8});
-        }
         DateiSchreiben(neuB, {3, 4});
+        switch (fall.b) {
+        case TB::Alt:
+            DateiSchreiben(b, {8});
+            DateiSchreiben(altB, {8});
+            break;
+        case TB::Fehlt:
+            break;
+        case TB::Fremd:
+            DateiSchreiben(b, {8});
+            break;
+        case TB::ZweiterName:
+            ASSERT_EQ(::link(neuB.c_str(), b.c_str()), 0);
+            break;
+        }
         DateiSchreiben(fremd, {7});
         DateiSchreiben(fall.ersteEingesetzt ? a : neuA, {1, 2});
         DateiSchreiben(ordner.pfad(".b.ersatz"), fall.protokoll);
         const TNamen vorher = ordner.eintraege();
 
-        plattform::Nachholen(b);
+        if (fall.b == TB::Fremd) {
+            // Another program's file is not replaced, and the pair is not read half done.
+            EXPECT_THROW(plattform::Nachholen(b), EEAFehler);
+        } else {
+            plattform::Nachholen(b);
+        }
         if (fall.vollendet) {
             EXPECT_EQ(DateiLesen(a), (TBytes{1, 2}));
             EXPECT_EQ(DateiLesen(b), (TBytes{3, 4}));
@@ -235,6 +263,46 @@ TEST_F(DateiersatzTest, NachholenFolgtNurEinemEigenenProtokoll) {
     DateiSchreiben(neuA, {1, 2});
     plattform::Nachholen(a);
     EXPECT_EQ(ordner.eintraege(), (TNamen{".a.0000000a.neu", "a"}));
+}
+
+// A file that appears under a target without an old file after Nachholen has looked, just
+// before the fresh file is put there, stays too; what is left waits for the next attempt.
+TEST_F(DateiersatzTest, NachholenErsetztAuchImLetztenAugenblickKeineFremdeDatei) {
+    const std::string a = ordner.pfad("a");
+    const std::string b = ordner.pfad("b");
+    const std::string neuA = ordner.pfad(".a.0000000a.neu");
+    const std::string altA = ordner.pfad(".a.0000000b.alt");
+    const std::string neuB = ordner.pfad(".b.0000000c.neu");
+    std::string bytes("Karteiwart-Ersatz 1", 20);
+    for (const std::string& t : {a, neuA, altA, b, neuB, std::string()}) {
+        bytes += t;
+        bytes += '\0';
+    }
+    bytes += std::string("Ende", 5);
+    DateiSchreiben(a, {9});
+    DateiSchreiben(altA, {9});
+    DateiSchreiben(neuA, {1, 2});
+    DateiSchreiben(neuB, {3, 4});
+    DateiSchreiben(ordner.pfad(".b.ersatz"), TBytes(bytes.begin(), bytes.end()));
+
+    plattform::EAFehlerEinspeisen(0);
+    const auto protokoll = plattform::ProtokollFinden(b);
+    ASSERT_TRUE(protokoll && protokoll->Eigenes);
+    // Nachholen looks as ProtokollFinden does, then puts a in place, then b.
+    const std::size_t schauen = plattform::EAOperationen().size();
+    plattform::EAEingriffEinspeisen(static_cast<std::int64_t>(schauen) + 2,
+                                    [&] { DateiSchreiben(b, {8}); });
+    EXPECT_THROW(plattform::Nachholen(b), EEAFehler);
+    const std::vector<std::string> gezaehlt = plattform::EAOperationen();
+    plattform::EAEinspeisungBeenden();
+    ASSERT_EQ(gezaehlt.size(), schauen + 2);
+    EXPECT_EQ(gezaehlt[schauen], "umbenennen");
+    EXPECT_EQ(gezaehlt[schauen + 1], "umbenennen-ohne-ersetzen");
+    EXPECT_EQ(DateiLesen(a), (TBytes{1, 2}));
+    EXPECT_EQ(DateiLesen(b), TBytes{8});
+    EXPECT_EQ(DateiLesen(neuB), (TBytes{3, 4}));
+    EXPECT_EQ(ordner.eintraege(),
+              (TNamen{".a.0000000b.alt", ".b.0000000c.neu", ".b.ersatz", "a", "b"}));
 }
 
 } // namespace

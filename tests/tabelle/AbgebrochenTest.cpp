@@ -198,6 +198,49 @@ TEST_F(Abgebrochen, PruefenNenntDasProtokollUndAendertNichts) {
     EXPECT_EQ(danach.aus, "kurs.dat: nichts Auffälliges\n");
 }
 
+// An import to a new pair, killed after the exam file was put in place, and since then another
+// program has put a file under the person file's name. Neither `pruefen` nor a load replaces
+// it, and the load reads no half pair; once that file has another name, the load completes.
+TEST_F(Abgebrochen, EineSeitherEntstandeneDateiHaeltDasEinsetzenAuf) {
+    const auto aufruf = ImportAufruf(ordner, "neu.dat", false);
+    const auto arten = Operationen(ImportAufruf(ordner, "probe.dat", false));
+    neuPersonen = Lesen(ordner.pfad("probe.dat"));
+    neuKlausuren = Lesen(ordner.pfad("probe.kls"));
+    ::unlink(ordner.pfad("probe.dat").c_str());
+    ::unlink(ordner.pfad("probe.kls").c_str());
+    ImportAbbrechen(aufruf, Stelle(arten, "umbenennen-ohne-ersetzen", 2));
+    ASSERT_EQ(Lesen(ordner.pfad("neu.kls")), neuKlausuren);
+    ASSERT_FALSE(fs::exists(ordner.pfad("neu.dat")));
+    Schreiben(ordner.pfad("neu.dat"), "fremd");
+
+    const auto vorher = Ordnerbild(ordner.pfad());
+    const TLauf lauf = Aufrufen(ordner.pfad(), {"pruefen", "neu.dat"});
+    EXPECT_EQ(Ordnerbild(ordner.pfad()), vorher);
+    EXPECT_EQ(lauf.rueckgabe, 2); // what stands under the pair's name is no pair
+    EXPECT_TRUE(lauf.aus.starts_with(
+        absolut +
+        ".neu.dat.ersatz: das Protokoll eines Speicherns, das zwischen dem Einsetzen seiner "
+        "Dateien abbrach; " +
+        absolut +
+        "neu.dat gab es damals nicht und ist seither entstanden, daher setzt das Fenster "
+        "nichts ein und lädt das Paar nicht, bis diese Datei einen anderen Namen hat; geprüft "
+        "wird das Paar, wie es jetzt unter seinen Namen steht\n"))
+        << lauf.aus;
+
+    Quelldatei = ordner.pfad("neu.dat");
+    EXPECT_FALSE(Laden());
+    EXPECT_EQ(rekorder.meldungen(),
+              std::vector<std::string>{"Öffnen der Datei ist nicht möglich!"});
+    EXPECT_EQ(Ordnerbild(ordner.pfad()), vorher);
+
+    ASSERT_EQ(::rename(ordner.pfad("neu.dat").c_str(), ordner.pfad("fremd.dat").c_str()), 0);
+    ASSERT_TRUE(Laden());
+    EXPECT_EQ(Lesen(ordner.pfad("neu.dat")), neuPersonen);
+    EXPECT_EQ(Lesen(ordner.pfad("neu.kls")), neuKlausuren);
+    EXPECT_EQ(Lesen(ordner.pfad("fremd.dat")), "fremd");
+    EXPECT_TRUE(NamenMit(ordner, ".ersatz").empty());
+}
+
 // Killed before its journal was in place, the import leaves its fresh files, a draft of the
 // journal and second names of the old files. `pruefen` names each and changes nothing; the
 // next load removes them once they are old enough not to belong to a save still at work.
