@@ -152,6 +152,20 @@ TEST_F(DateiersatzTest, AbbruchVorDemEinsetzenRaeumtAuf) {
     EXPECT_EQ(DateiLesen(ordner.pfad("a")), TBytes{9});
 }
 
+// A journal as a replacement writes it: for each target, the target, its fresh file and the
+// old file's second name (empty without an old file); whole only with its end mark.
+TBytes Protokollbytes(const std::vector<std::string>& teile, bool mitEnde = true) {
+    std::string bytes("Karteiwart-Ersatz 1", 20);
+    for (const std::string& t : teile) {
+        bytes += t;
+        bytes += '\0';
+    }
+    if (mitEnde) {
+        bytes += std::string("Ende", 5);
+    }
+    return TBytes(bytes.begin(), bytes.end());
+}
+
 // A replacement stopped between its renames leaves its journal beside the last target.
 // Nachholen completes it, but only when the journal is whole and names nothing but the
 // replacement's own files beside their targets; anything else is left exactly as it is.
@@ -163,17 +177,6 @@ TEST_F(DateiersatzTest, NachholenFolgtNurEinemEigenenProtokoll) {
     const std::string neuB = ordner.pfad(".b.0000000c.neu");
     const std::string altB = ordner.pfad(".b.0000000d.alt");
     const std::string fremd = ordner.pfad("fremd");
-    const auto protokoll = [](std::vector<std::string> teile, bool mitEnde = true) {
-        std::string bytes("Karteiwart-Ersatz 1", 20);
-        for (const std::string& t : teile) {
-            bytes += t;
-            bytes += '\0';
-        }
-        if (mitEnde) {
-            bytes += std::string("Ende", 5);
-        }
-        return TBytes(bytes.begin(), bytes.end());
-    };
 
     // What stands under b, the last target, when Nachholen comes.
     enum class TB {
@@ -189,27 +192,27 @@ TEST_F(DateiersatzTest, NachholenFolgtNurEinemEigenenProtokoll) {
         bool vollendet;
         TB b = TB::Alt;
     };
-    const auto ohneAltB = protokoll({a, neuA, altA, b, neuB, ""});
+    const auto ohneAltB = Protokollbytes({a, neuA, altA, b, neuB, ""});
     const TFall faelle[] = {
-        {"vor dem ersten Umbenennen", protokoll({a, neuA, altA, b, neuB, altB}), false, true},
-        {"zwischen den Umbenennungen", protokoll({a, neuA, altA, b, neuB, altB}), true, true},
+        {"vor dem ersten Umbenennen", Protokollbytes({a, neuA, altA, b, neuB, altB}), false, true},
+        {"zwischen den Umbenennungen", Protokollbytes({a, neuA, altA, b, neuB, altB}), true, true},
         {"ohne alte Datei", ohneAltB, false, true, TB::Fehlt},
         {"ohne alte Datei, zwischen den Umbenennungen", ohneAltB, true, true, TB::Fehlt},
         {"ohne alte Datei, eingesetzt als zweiter Name", ohneAltB, true, true, TB::ZweiterName},
         {"ohne alte Datei, seither eine fremde", ohneAltB, false, false, TB::Fremd},
         {"ohne alte Datei, seither eine fremde, zwischen den Umbenennungen", ohneAltB, true, false,
          TB::Fremd},
-        {"ohne Endmarke", protokoll({a, neuA, altA, b, neuB, altB}, false), false, false},
-        {"unvollständiger Eintrag", protokoll({a, neuA, altA, b, neuB}), false, false},
-        {"fremde Datei als neue", protokoll({a, fremd, altA, b, neuB, altB}), false, false},
-        {"fremde Datei als alte", protokoll({a, neuA, fremd, b, neuB, altB}), false, false},
+        {"ohne Endmarke", Protokollbytes({a, neuA, altA, b, neuB, altB}, false), false, false},
+        {"unvollständiger Eintrag", Protokollbytes({a, neuA, altA, b, neuB}), false, false},
+        {"fremde Datei als neue", Protokollbytes({a, fremd, altA, b, neuB, altB}), false, false},
+        {"fremde Datei als alte", Protokollbytes({a, neuA, fremd, b, neuB, altB}), false, false},
         {"neue Datei in einem anderen Ordner",
-         protokoll({a, "/tmp/.a.0000000a.neu", altA, b, neuB, altB}), false, false},
+         Protokollbytes({a, "/tmp/.a.0000000a.neu", altA, b, neuB, altB}), false, false},
         {"keine Hexadezimalziffern",
-         protokoll({a, ordner.pfad(".a.0000000z.neu"), altA, b, neuB, altB}), false, false},
-        {"letztes Ziel nicht die Datei daneben", protokoll({b, neuB, altB, a, neuA, altA}), false,
-         false},
-        {"relativer Pfad", protokoll({"a", neuA, altA, b, neuB, altB}), false, false},
+         Protokollbytes({a, ordner.pfad(".a.0000000z.neu"), altA, b, neuB, altB}), false, false},
+        {"letztes Ziel nicht die Datei daneben", Protokollbytes({b, neuB, altB, a, neuA, altA}),
+         false, false},
+        {"relativer Pfad", Protokollbytes({"a", neuA, altA, b, neuB, altB}), false, false},
     };
     for (const TFall& fall : faelle) {
         SCOPED_TRACE(fall.was);
@@ -273,17 +276,11 @@ TEST_F(DateiersatzTest, NachholenErsetztAuchImLetztenAugenblickKeineFremdeDatei)
     const std::string neuA = ordner.pfad(".a.0000000a.neu");
     const std::string altA = ordner.pfad(".a.0000000b.alt");
     const std::string neuB = ordner.pfad(".b.0000000c.neu");
-    std::string bytes("Karteiwart-Ersatz 1", 20);
-    for (const std::string& t : {a, neuA, altA, b, neuB, std::string()}) {
-        bytes += t;
-        bytes += '\0';
-    }
-    bytes += std::string("Ende", 5);
     DateiSchreiben(a, {9});
     DateiSchreiben(altA, {9});
     DateiSchreiben(neuA, {1, 2});
     DateiSchreiben(neuB, {3, 4});
-    DateiSchreiben(ordner.pfad(".b.ersatz"), TBytes(bytes.begin(), bytes.end()));
+    DateiSchreiben(ordner.pfad(".b.ersatz"), Protokollbytes({a, neuA, altA, b, neuB, ""}));
 
     plattform::EAFehlerEinspeisen(0);
     const auto protokoll = plattform::ProtokollFinden(b);
