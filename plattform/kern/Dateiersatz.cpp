@@ -430,7 +430,9 @@ void Nachholen(const std::string& ziel) {
         return;
     }
     if (!befund->Besetzt.empty()) {
-        throw EEAFehler("'" + befund->Besetzt.front() + "' entstand nach dem Abbruch", EEXIST);
+        throw EEAFehler("'" + befund->Besetzt.front() +
+                            "' ist seit dem abgebrochenen Speichern entstanden und bleibt",
+                        EEXIST);
     }
     for (const TEinzusetzen& e : befund->Einsetzen) {
         // Also between the look above and now, a file that appears there stays.
