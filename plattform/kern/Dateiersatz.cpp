@@ -396,13 +396,12 @@ std::optional<TProtokollbefund> ProtokollAuswerten(const std::string& ziel) {
     befund.Eigenes = true;
     for (const TProtokolleintrag& e : *eintraege) {
         befund.Ziele.push_back(e.ziel);
-        if (RegulaereDatei(e.neu)) {
+        struct stat neu {};
+        if (::lstat(e.neu.c_str(), &neu) == 0 && S_ISREG(neu.st_mode)) {
             const bool ohneAlteDatei = e.sicherung.empty();
-            struct stat neu {};
             struct stat ziel {};
             if (ohneAlteDatei && ::lstat(e.ziel.c_str(), &ziel) == 0) {
-                if (::lstat(e.neu.c_str(), &neu) == 0 && neu.st_dev == ziel.st_dev &&
-                    neu.st_ino == ziel.st_ino) {
+                if (neu.st_dev == ziel.st_dev && neu.st_ino == ziel.st_ino) {
                     // Put in place by a second name, the first not yet removed.
                     befund.Entfernen.push_back(e.neu);
                     continue;

@@ -575,15 +575,14 @@ TEST(Knotenspeicher, BloeckeSindVorhandenAuchOhneHilfeDesKernels) {
         TKnotenspeicher::VorhandenMachenErzwingen(art);
         TPool pool(56, 8);
         const auto seite = static_cast<std::size_t>(::getpagesize());
-        const auto vorhanden = VorhandeneSeiten;
         const std::uintptr_t erster = BlockVon(pool.Anfordern());
-        EXPECT_EQ(vorhanden(erster, std::size_t{64} << 10), (std::size_t{64} << 10) / seite);
+        EXPECT_EQ(VorhandeneSeiten(erster, std::size_t{64} << 10), (std::size_t{64} << 10) / seite);
         while (pool.speicher.Bloecke() < 2) {
             pool.Anfordern();
         }
         const std::uintptr_t zweiter = BlockVon(pool.knoten.back());
         ASSERT_NE(zweiter, erster);
-        EXPECT_EQ(vorhanden(zweiter, Blockgroesse), Blockgroesse / seite);
+        EXPECT_EQ(VorhandeneSeiten(zweiter, Blockgroesse), Blockgroesse / seite);
         EXPECT_NE(TKnotenspeicher::VorhandenMachen(), TArt::Ungeklaert);
         if (art == TArt::Beschreiben) {
             EXPECT_EQ(TKnotenspeicher::VorhandenMachen(), TArt::Beschreiben);

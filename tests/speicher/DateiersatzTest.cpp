@@ -152,6 +152,19 @@ TEST_F(DateiersatzTest, AbbruchVorDemEinsetzenRaeumtAuf) {
     EXPECT_EQ(DateiLesen(ordner.pfad("a")), TBytes{9});
 }
 
+// Two targets "a" and "b" in `ordner`, with the names a replacement of both gives its fresh
+// files and the old files' second names.
+struct TPaar {
+    explicit TPaar(const TTestordner& ordner)
+        : a(ordner.pfad("a"))
+        , b(ordner.pfad("b"))
+        , neuA(ordner.pfad(".a.0000000a.neu"))
+        , altA(ordner.pfad(".a.0000000b.alt"))
+        , neuB(ordner.pfad(".b.0000000c.neu"))
+        , altB(ordner.pfad(".b.0000000d.alt")) {}
+    std::string a, b, neuA, altA, neuB, altB;
+};
+
 // A journal as a replacement writes it: for each target, the target, its fresh file and the
 // old file's second name (empty without an old file); whole only with its end mark.
 TBytes Protokollbytes(const std::vector<std::string>& teile, bool mitEnde = true) {
@@ -170,12 +183,7 @@ TBytes Protokollbytes(const std::vector<std::string>& teile, bool mitEnde = true
 // Nachholen completes it, but only when the journal is whole and names nothing but the
 // replacement's own files beside their targets; anything else is left exactly as it is.
 TEST_F(DateiersatzTest, NachholenFolgtNurEinemEigenenProtokoll) {
-    const std::string a = ordner.pfad("a");
-    const std::string b = ordner.pfad("b");
-    const std::string neuA = ordner.pfad(".a.0000000a.neu");
-    const std::string altA = ordner.pfad(".a.0000000b.alt");
-    const std::string neuB = ordner.pfad(".b.0000000c.neu");
-    const std::string altB = ordner.pfad(".b.0000000d.alt");
+    const auto [a, b, neuA, altA, neuB, altB] = TPaar(ordner);
     const std::string fremd = ordner.pfad("fremd");
 
     // What stands under b, the last target, when Nachholen comes.
@@ -271,11 +279,7 @@ TEST_F(DateiersatzTest, NachholenFolgtNurEinemEigenenProtokoll) {
 // A file that appears under a target without an old file after Nachholen has looked, just
 // before the fresh file is put there, stays too; what is left waits for the next attempt.
 TEST_F(DateiersatzTest, NachholenErsetztAuchImLetztenAugenblickKeineFremdeDatei) {
-    const std::string a = ordner.pfad("a");
-    const std::string b = ordner.pfad("b");
-    const std::string neuA = ordner.pfad(".a.0000000a.neu");
-    const std::string altA = ordner.pfad(".a.0000000b.alt");
-    const std::string neuB = ordner.pfad(".b.0000000c.neu");
+    const auto [a, b, neuA, altA, neuB, altB] = TPaar(ordner);
     DateiSchreiben(a, {9});
     DateiSchreiben(altA, {9});
     DateiSchreiben(neuA, {1, 2});
@@ -288,7 +292,7 @@ TEST_F(DateiersatzTest, NachholenErsetztAuchImLetztenAugenblickKeineFremdeDatei)
     // Nachholen looks as ProtokollFinden does, then puts a in place, then b.
     const std::size_t schauen = plattform::EAOperationen().size();
     plattform::EAEingriffEinspeisen(static_cast<std::int64_t>(schauen) + 2,
-                                    [&] { DateiSchreiben(b, {8}); });
+                                    [ziel = b] { DateiSchreiben(ziel, {8}); });
     EXPECT_THROW(plattform::Nachholen(b), EEAFehler);
     const std::vector<std::string> gezaehlt = plattform::EAOperationen();
     plattform::EAEinspeisungBeenden();
