@@ -5,6 +5,7 @@
 #include "SpeicherTest.h"
 
 #include "Datentypen_Dateibild.h"
+#include "Kindprozess.h"
 #include "Sammlung.h"
 #include "Verkettung.h"
 #include "Zeigeroperationen.h"
@@ -12,7 +13,6 @@
 #include "kern/Dateikennung.h"
 #include "kern/SatzDatei.h"
 #include "kern/Sperre.h"
-#include "Kindprozess.h"
 
 #include <gtest/gtest.h>
 
@@ -114,8 +114,8 @@ TEST_F(TeilenTest, DieKennungIstDieDerDateienWieSieGelesenUndGeschriebenWurden) 
     // Records behind the last end record are not loaded, but the checksum covers them.
     std::ofstream(ordner.pfad("kurs.kls"), std::ios::app) << std::string(50, 'x');
     ASSERT_TRUE(LadenVon("kurs.dat"));
-    EXPECT_TRUE(
-        Sammlung.Paar.Klausuren.GleicherInhalt(plattform::DateikennungLesen(ordner.pfad("kurs.kls"))));
+    EXPECT_TRUE(Sammlung.Paar.Klausuren.GleicherInhalt(
+        plattform::DateikennungLesen(ordner.pfad("kurs.kls"))));
     EXPECT_EQ(Sammlung.Paar.Klausuren.Groesse, 4 * 44 + 50);
     EXPECT_TRUE(Sammlung.Paar.Personen.GleicherInhalt(personen));
     EXPECT_FALSE(PaarGeaendert(Sammlung.Paar));
@@ -139,7 +139,9 @@ TEST_F(TeilenTest, JedeAenderungDesInhaltsWirdErkannt) {
     const Fall faelle[] = {
         {"nichts", [](const TTestordner&) {}, false},
         {"nur die Zeit neu",
-         [](const TTestordner& o) { ASSERT_EQ(::utimensat(AT_FDCWD, o.pfad("kurs.dat").c_str(), nullptr, 0), 0); },
+         [](const TTestordner& o) {
+             ASSERT_EQ(::utimensat(AT_FDCWD, o.pfad("kurs.dat").c_str(), nullptr, 0), 0);
+         },
          false},
         {"dieselben Bytes in eine neue Datei kopiert",
          [](const TTestordner& o) {
@@ -195,8 +197,7 @@ TEST_F(TeilenTest, DasZweiteSpeichernFragtUndVerliertSonstNichts) {
     PaarAnlegen(kurs(), {{1, {}}, {2, {}}});
     ASSERT_TRUE(LadenVon("kurs.dat"));
     TEigeneSammlung andere;
-    ASSERT_EQ(SammlungLesen(kurs(), andere, TZugriff::Bearbeiten).Fehler.Art,
-              TPaarfehler::Keiner);
+    ASSERT_EQ(SammlungLesen(kurs(), andere, TZugriff::Bearbeiten).Fehler.Art, TPaarfehler::Keiner);
     DahinterEinhaengen(new TPersonKnoten{PersonMit(100), nullptr, nullptr, nullptr},
                        Ende(andere->Person));
     ASSERT_TRUE(SammlungSchreiben(*andere, kurs()));
@@ -206,7 +207,8 @@ TEST_F(TeilenTest, DasZweiteSpeichernFragtUndVerliertSonstNichts) {
     EXPECT_FALSE(SpeichernErlaubt());
     EXPECT_EQ(fragen.fragen(), (std::vector<Fragenrekorder::TFrage>{
                                    {Geaendert("kurs.dat"), "Trotzdem speichern", "Abbrechen"}}));
-    EXPECT_EQ(AufDerPlatte(kurs()), (std::vector<TPersonBeschreibung>{{1, {}}, {2, {}}, {100, {}}}));
+    EXPECT_EQ(AufDerPlatte(kurs()),
+              (std::vector<TPersonBeschreibung>{{1, {}}, {2, {}}, {100, {}}}));
 
     // Saved under another name nothing is asked; the changed pair stays as it is.
     fragen.leeren();
@@ -214,7 +216,8 @@ TEST_F(TeilenTest, DasZweiteSpeichernFragtUndVerliertSonstNichts) {
     EXPECT_TRUE(SpeichernErlaubt());
     ASSERT_TRUE(Speichern());
     EXPECT_TRUE(fragen.fragen().empty());
-    EXPECT_EQ(AufDerPlatte(kurs()), (std::vector<TPersonBeschreibung>{{1, {}}, {2, {}}, {100, {}}}));
+    EXPECT_EQ(AufDerPlatte(kurs()),
+              (std::vector<TPersonBeschreibung>{{1, {}}, {2, {}}, {100, {}}}));
 
     // The collection went to meins.dat last; back to kurs.dat it is another pair now, and the
     // question is the lock's, which nobody holds.
@@ -271,8 +274,7 @@ TEST_F(TeilenTest, SperrvermerkWirdGeschriebenGelesenUndNurVomEigenenProzessEntf
     EXPECT_FALSE(plattform::SperreGehalten(*vermerk));
 
     // Another's note stays.
-    DateiSchreiben(ordner.pfad(".kurs.dat.sperre"),
-                   TBytes{'M', 'u', 'e', 'l', 'l'});
+    DateiSchreiben(ordner.pfad(".kurs.dat.sperre"), TBytes{'M', 'u', 'e', 'l', 'l'});
     plattform::SperreAufheben(kurs());
     EXPECT_EQ(ordner.eintraege(), (std::vector<std::string>{".kurs.dat.sperre"}));
     plattform::SperreSetzen(kurs(), seit);
@@ -287,9 +289,9 @@ TEST_F(TeilenTest, WessenSperreGilt) {
                            std::int64_t prozess, const std::string& zusatz = "") {
         // Without a machine id, this machine is known by its name.
         const std::string rechner = maschine == eigener.Maschine ? eigener.Rechner : "anderswo";
-        return "Karteiwart-Sperre 1\nbenutzer=anna\nrechner=" + rechner + "\nmaschine=" +
-               maschine + "\nsystemstart=" + systemstart + "\nprozess=" +
-               std::to_string(prozess) + "\nprozessstart=1\nseit=1765789320\n" + zusatz;
+        return "Karteiwart-Sperre 1\nbenutzer=anna\nrechner=" + rechner + "\nmaschine=" + maschine +
+               "\nsystemstart=" + systemstart + "\nprozess=" + std::to_string(prozess) +
+               "\nprozessstart=1\nseit=1765789320\n" + zusatz;
     };
     // A process of this machine that surely is gone: a child that has ended.
     const pid_t kind = ::fork();
@@ -304,17 +306,16 @@ TEST_F(TeilenTest, WessenSperreGilt) {
         bool gehalten;
     };
     const Fall faelle[] = {
-        {"anderer Rechner", notiz("0123456789abcdef0123456789abcdef", eigener.Systemstart, 1),
-         true, true},
+        {"anderer Rechner", notiz("0123456789abcdef0123456789abcdef", eigener.Systemstart, 1), true,
+         true},
         {"dieser Rechner, Prozess beendet", notiz(eigener.Maschine, eigener.Systemstart, kind),
          true, false},
         {"dieser Rechner, vor dem letzten Systemstart",
-         notiz(eigener.Maschine, "00000000-0000-0000-0000-000000000000", ::getppid()), true,
-         false},
+         notiz(eigener.Maschine, "00000000-0000-0000-0000-000000000000", ::getppid()), true, false},
         {"dieser Rechner, laufender Prozess mit anderem Start",
          notiz(eigener.Maschine, eigener.Systemstart, ::getppid()), true, false},
-        {"unbekannter Schlüssel", notiz(eigener.Maschine, eigener.Systemstart, 1, "x=1\n"),
-         false, true},
+        {"unbekannter Schlüssel", notiz(eigener.Maschine, eigener.Systemstart, 1, "x=1\n"), false,
+         true},
         {"abgeschnitten", notiz(eigener.Maschine, eigener.Systemstart, 1).substr(0, 40), false,
          true},
         {"Steuerzeichen im Namen",
@@ -326,7 +327,8 @@ TEST_F(TeilenTest, WessenSperreGilt) {
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.was);
-        DateiSchreiben(ordner.pfad(".kurs.dat.sperre"), TBytes(fall.inhalt.begin(), fall.inhalt.end()));
+        DateiSchreiben(ordner.pfad(".kurs.dat.sperre"),
+                       TBytes(fall.inhalt.begin(), fall.inhalt.end()));
         const auto vermerk = plattform::SperreLesen(kurs());
         ASSERT_TRUE(vermerk);
         EXPECT_EQ(vermerk->Lesbar, fall.lesbar);
@@ -561,7 +563,8 @@ TEST_F(FremdesSpeichernTest, WerZuLangeWartetLiestNichtsHalbes) {
     const auto vorher = SammlungLesen();
     const pid_t kind = FremdSpeichern(std::chrono::milliseconds(1500));
     EXPECT_FALSE(LadenVon("kurs.dat"));
-    EXPECT_EQ(rekorder.meldungen(), std::vector<std::string>{"Öffnen der Datei ist nicht möglich!"});
+    EXPECT_EQ(rekorder.meldungen(),
+              std::vector<std::string>{"Öffnen der Datei ist nicht möglich!"});
     EXPECT_EQ(SammlungLesen(), vorher);
     TEigeneSammlung gelesen;
     const TLesebericht bericht = SammlungLesen(kurs(), gelesen, TZugriff::NurLesen);
