@@ -110,8 +110,7 @@ struct TLesebericht {
 // Reads the pair of `personDatei` into `ziel` (replacing what it held) in the order the
 // insertion rule gives, the first person current, with the pair's identity. On a failure
 // `ziel` is unchanged.
-TLesebericht SammlungLesen(const std::string& personDatei, TEigeneSammlung& ziel,
-                           TZugriff zugriff);
+TLesebericht SammlungLesen(const std::string& personDatei, TEigeneSammlung& ziel, TZugriff zugriff);
 
 // The result of writing a pair.
 struct TSchreibbericht {

@@ -208,7 +208,8 @@ TPaarfehler PaarLesen(const TLesenamen& namen, bool nurLesen, TSammlung& sammlun
         Klausurknotenspeicher.Vorsehen(leser.KlausurenHoechstens());
         while (const unsigned char* bild = leser.NaechstesPersonbild()) {
             TPersonKnoten* const person = liste.Aufnehmen(TSatzbild{bild});
-            if (TKlausurKnoten* letzte = KlausurgruppeLesen(klausuren, *person, bericht.LetzterSatz)) {
+            if (TKlausurKnoten* letzte =
+                    KlausurgruppeLesen(klausuren, *person, bericht.LetzterSatz)) {
                 bericht.LetzteKlausur = letzte;
             }
         }
@@ -334,10 +335,8 @@ bool DasselbePaar(const TPaarkennung& paar, const std::string& personDatei) {
 bool PaarGeaendert(const TPaarkennung& paar) {
     try {
         const plattform::TDateikennung personen = plattform::DateikennungLesen(paar.PersonDatei);
-        const plattform::TDateikennung klausuren =
-            plattform::DateikennungLesen(paar.KlausurDatei);
-        return !personen.GleicherInhalt(paar.Personen) ||
-               !klausuren.GleicherInhalt(paar.Klausuren);
+        const plattform::TDateikennung klausuren = plattform::DateikennungLesen(paar.KlausurDatei);
+        return !personen.GleicherInhalt(paar.Personen) || !klausuren.GleicherInhalt(paar.Klausuren);
     } catch (const plattform::EEAFehler&) {
         return true; // what cannot be read cannot be shown to be unchanged
     }

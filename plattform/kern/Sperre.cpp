@@ -393,13 +393,12 @@ std::string SperrSatz(const std::string& personDatei, const TSperrvermerk& verme
     if (::localtime_r(&seit, &dann) != nullptr && ::localtime_r(&jetzt, &heute) != nullptr) {
         char puffer[64];
         const bool heutig = dann.tm_year == heute.tm_year && dann.tm_yday == heute.tm_yday;
-        std::strftime(puffer, sizeof puffer, heutig ? "seit %H:%M Uhr" : "seit dem %d.%m.%Y, %H:%M Uhr",
-                      &dann);
+        std::strftime(puffer, sizeof puffer,
+                      heutig ? "seit %H:%M Uhr" : "seit dem %d.%m.%Y, %H:%M Uhr", &dann);
         zeit = puffer;
     }
-    const std::string wer = vermerk.Lesbar
-                                ? "von " + vermerk.Benutzer + " auf " + vermerk.Rechner
-                                : std::string("von einem unbekannten Programm");
+    const std::string wer = vermerk.Lesbar ? "von " + vermerk.Benutzer + " auf " + vermerk.Rechner
+                                           : std::string("von einem unbekannten Programm");
     return "Die Datei \"" + datei + "\" wird " + (zeit.empty() ? "" : zeit + " ") + wer +
            " bearbeitet.";
 }

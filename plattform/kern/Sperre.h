@@ -12,8 +12,8 @@ namespace plattform {
 
 struct TSperrvermerk {
     std::string Benutzer;
-    std::string Rechner;    // the host name, as shown
-    std::string Maschine;   // /etc/machine-id: which machine, whatever it is called
+    std::string Rechner;     // the host name, as shown
+    std::string Maschine;    // /etc/machine-id: which machine, whatever it is called
     std::string Systemstart; // the kernel's boot id: a process number holds until the next boot
     std::int64_t Prozess = 0;
     std::uint64_t Prozessstart = 0; // in clock ticks after boot: a process number is reused

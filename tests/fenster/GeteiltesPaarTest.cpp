@@ -94,8 +94,8 @@ TEST_F(Geteiltestest, EinPaarDasEinAnderesFensterHatWirdNurAufWunschGeladen) {
     const std::string satz = plattform::SperrSatz(pfad("kurs.dat"), *vermerk);
 
     ASSERT_TRUE(datei("MeILaden", "kurs.dat"));
-    EXPECT_EQ(fragen.fragen(), (std::vector<Fragenrekorder::TFrage>{
-                                   {satz, "Trotzdem laden", "Abbrechen"}}));
+    EXPECT_EQ(fragen.fragen(),
+              (std::vector<Fragenrekorder::TFrage>{{satz, "Trotzdem laden", "Abbrechen"}}));
     EXPECT_TRUE(rekorder.meldungen().empty());
     EXPECT_EQ(MatrikelnummernVomAnfang(), std::vector<std::int32_t>{7});
     EXPECT_EQ(personfelder(), felder);
@@ -156,8 +156,8 @@ TEST_F(Geteiltestest, SpeichernAufEinPaarDasEinAnderesFensterHatNurAufWunsch) {
     const std::string satz =
         plattform::SperrSatz(pfad("kurs.dat"), *plattform::SperreLesen(pfad("kurs.dat")));
     ASSERT_TRUE(datei("MeISpeichern", "kurs.dat"));
-    EXPECT_EQ(fragen.fragen(), (std::vector<Fragenrekorder::TFrage>{
-                                   {satz, "Trotzdem speichern", "Abbrechen"}}));
+    EXPECT_EQ(fragen.fragen(),
+              (std::vector<Fragenrekorder::TFrage>{{satz, "Trotzdem speichern", "Abbrechen"}}));
     EXPECT_EQ(aufDerPlatte("kurs.dat"), std::vector<std::int32_t>{1});
     fragen.antworten(true);
     ASSERT_TRUE(datei("MeISpeichern", "kurs.dat"));
