@@ -11,7 +11,7 @@
 
 #include "EingabeMaske.h"
 #include "PersonenSuche.h"
-#include "Sammlung.h"
+#include "Probesammlung.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "gui/Anwendung.h"

@@ -12,7 +12,7 @@
 
 #include "Datentypen_Dateibild.h"
 #include "Literal.h"
-#include "Sammlung.h"
+#include "Probesammlung.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"

@@ -13,7 +13,7 @@
 // medians, the target and the median processor times on standard error. Run it on an
 // otherwise idle machine.
 
-#include "Sammlung.h"
+#include "Probesammlung.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -17,7 +17,7 @@
 #include "Einlesen.h"
 #include "Mappenimport.h"
 #include "Paarlesen.h"
-#include "Sammlung.h"
+#include "Probesammlung.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes through Laden as a person file and an exam file and checks the
 // working state after every load: the lists are sound, a successful load holds exactly what
-// the files say in the order insertion gives, a failed load changed nothing, and what loaded
-// saves back to exactly the canonical bytes of the records.
+// the files say in the order insertion gives and what a read-only read as a collection value
+// gives, with the pair's identity, a failed load changed nothing, and what loaded saves back
+// to exactly the canonical bytes of the records.
 //
 // Input: byte 0 steers: bits 0-4 the number of person records, bit 5 no exam file, bit 6
 // start from a list in memory, bit 7 the person file gets byte 1 mod 204 extra bytes.
@@ -12,6 +13,7 @@
 #include "Datentypen.h"
 #include "Datentypen_Dateibild.h"
 #include "Fuzzumgebung.h"
+#include "Sammlung.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
 #include "kern/Meldung.h"
@@ -240,6 +242,34 @@ void InhaltPruefen(const std::vector<const TErwartetePerson*>& erwartet) {
     }
 }
 
+// A read-only read of the same pair as a collection value gives the same persons and exams
+// in the same order, and what the window's collection remembers of its pair is what a second
+// read of the files sees.
+void AlsWertGelesenPruefen(const std::string& personName) {
+    Pruefen(!PaarGeaendert(Sammlung.Paar), "die Kennung des geladenen Paares stimmt nicht");
+    TEigeneSammlung wert;
+    const TLesebericht bericht = SammlungLesen(personName, wert, TZugriff::NurLesen);
+    Pruefen(bericht.Fehler.Art == TPaarfehler::Keiner,
+            "nur lesend nicht lesbar: " + PaarfehlerText(bericht.Fehler));
+    Pruefen(bericht.Personen == static_cast<std::size_t>(AnzahlNew - AnzahlDispose),
+            "nur lesend andere Anzahl");
+    Pruefen(wert->Paar.Personen.GleicherInhalt(Sammlung.Paar.Personen) &&
+                wert->Paar.Klausuren.GleicherInhalt(Sammlung.Paar.Klausuren),
+            "zwei Lesungen, zwei Kennungen");
+    const TPersonKnoten* w = wert->Person;
+    for (const TPersonKnoten* p : ListePruefen()) {
+        Pruefen(w != nullptr && Roh(w->Daten) == Roh(p->Daten), "nur lesend andere Person");
+        const TKlausurKnoten* wk = w->Klausuren;
+        for (const TKlausurKnoten* k = p->Klausuren; k != nullptr; k = k->Nachfolger) {
+            Pruefen(wk != nullptr && Roh(wk->Daten) == Roh(k->Daten), "nur lesend andere Klausur");
+            wk = wk->Nachfolger;
+        }
+        Pruefen(wk == nullptr, "nur lesend mehr Klausuren");
+        w = w->Nachfolger;
+    }
+    Pruefen(w == nullptr, "nur lesend mehr Personen");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -342,6 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         }
     }
     Pruefen(AktuelleKlausur == letzteKlausur, "AktuelleKlausur nicht auf der zuletzt gelesenen");
+    AlsWertGelesenPruefen(personName);
     // The buffer holds the last record read, an end record; with nothing read, releasing an
     // old list with exams has emptied it, and otherwise it is as it was.
     if (!folge.empty() || alteKlausuren) {
@@ -356,6 +387,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         const TAbbild vorDemSpeichern = Abbild();
         Pruefen(Speichern(), "Speichern des Geladenen fehlgeschlagen");
         Pruefen(Abbild() == vorDemSpeichern, "Speichern hat den Speicher verändert");
+        Pruefen(DasselbePaar(Sammlung.Paar, Zieldatei) && !PaarGeaendert(Sammlung.Paar),
+                "die Kennung des gespeicherten Paares stimmt nicht");
         TBytes p;
         TBytes k;
         for (const TErwartetePerson* e : folge) {

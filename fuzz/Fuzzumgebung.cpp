@@ -44,6 +44,7 @@ void ZustandLeeren() {
     AnzahlDispose = 0;
     PersonPuffer = TPerson{};
     KlausurPuffer = TKlausur{};
+    Sammlung.Paar = {};
     Meldungen.clear();
 }
 

@@ -16,16 +16,15 @@ std::optional<tabelle::TGelesenesPaar> GespeichertUndGelesen(const tabelle::TEin
     const std::string ziel = Ordner + "/kurs.dat";
     ::unlink(ziel.c_str());
     ::unlink(KlsDateiname(ziel).c_str());
-    const bool gespeichert = tabelle::PaarSpeichern(einlesung, ziel);
+    const TSchreibbericht bericht = tabelle::PaarSpeichern(einlesung, ziel);
     if (einlesung.Personen.empty()) {
-        // The program's save refuses an empty list and writes nothing.
-        Pruefen(!gespeichert && Meldungen == std::vector<std::string>{"Liste ist leer!"} &&
-                    !std::filesystem::exists(ziel),
+        // The program's storage refuses an empty collection and writes nothing.
+        Pruefen(bericht.Art == TSchreibbericht::TArt::Leer && !std::filesystem::exists(ziel),
                 "leere Liste");
         ZustandLeeren();
         return std::nullopt;
     }
-    Pruefen(gespeichert && Meldungen.empty(), "Speichern fehlgeschlagen");
+    Pruefen(static_cast<bool>(bericht) && Meldungen.empty(), "Speichern fehlgeschlagen");
     auto paar = tabelle::PaarLesen(ziel);
     Pruefen(paar.has_value() && Meldungen.empty(), "das geschriebene Paar lädt nicht");
     Pruefen(paar->NachDemEnde.empty() && paar->RestBytes == 0, "Sätze hinter dem Ende");

@@ -1,6 +1,6 @@
 #include "Datentypen.h"
 
-TPersonKnoten* AktuellePerson = nullptr;
+TSammlung Sammlung;
 TKlausurKnoten* AktuelleKlausur = nullptr;
 TPerson PersonPuffer{};
 TKlausur KlausurPuffer{};
@@ -9,8 +9,10 @@ std::string Zieldatei;
 plattform::TSatzDatei KlausurDatei;
 std::int32_t AnzahlNew = 0;
 std::int32_t AnzahlDispose = 0;
+std::string GesperrtesPaar;
 
 void DatentypenBeenden() {
     std::string().swap(Quelldatei);
     std::string().swap(Zieldatei);
+    Sammlung.Paar = {};
 }

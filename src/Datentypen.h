@@ -1,6 +1,7 @@
 #pragma once
 // Record and node types, and the one set of working state that every module shares.
 
+#include "kern/Dateikennung.h"
 #include "kern/Knotenspeicher.h"
 #include "kern/KurzString.h"
 #include "kern/SatzDatei.h"
@@ -119,8 +120,28 @@ struct TNachbarn {
     bool Nachfolger;
 };
 
+// The pair of files a collection came from or last went to, as it was then.
+struct TPaarkennung {
+    std::string PersonDatei;  // absolute, links resolved; empty when there is none
+    std::string KlausurDatei; // likewise
+    plattform::TDateikennung Personen;
+    plattform::TDateikennung Klausuren;
+
+    bool Bekannt() const { return !PersonDatei.empty(); }
+};
+
+// A collection: persons with their exams, as a list reached through any of its nodes, and
+// the pair it came from or last went to. Storage reads and writes collections (Sammlung.h);
+// the working state holds one.
+struct TSammlung {
+    TPersonKnoten* Person = nullptr; // any node of the list; null exactly when it is empty
+    TPaarkennung Paar;
+};
+
 // The working state. Zero at program start.
-extern TPersonKnoten* AktuellePerson;
+// The window's collection; its node is the cursor of the person list.
+extern TSammlung Sammlung;
+inline constexpr TPersonKnoten*& AktuellePerson = Sammlung.Person;
 extern TKlausurKnoten* AktuelleKlausur;
 extern TPerson PersonPuffer;
 extern TKlausur KlausurPuffer;
@@ -130,6 +151,8 @@ extern std::string Zieldatei;
 extern plattform::TSatzDatei KlausurDatei;
 extern std::int32_t AnzahlNew;     // person nodes allocated since start
 extern std::int32_t AnzahlDispose; // person nodes released since start
+// The pair this program holds locked (its lock file's pair); empty when none.
+extern std::string GesperrtesPaar;
 // Where the nodes of each type live.
 extern plattform::TKnotenspeicher Personenknotenspeicher;
 extern plattform::TKnotenspeicher Klausurknotenspeicher;

@@ -212,18 +212,53 @@ void KlausursatzLesen(plattform::TSatzDatei& datei, TKlausursatz& satz) {
     satz.FachnameLaenge = bild[KFachname];
 }
 
+const char* PaarfehlerMeldung(TPaarfehler fehler) {
+    switch (fehler) {
+    case TPaarfehler::Keiner:
+        return "";
+    case TPaarfehler::Dateiformat:
+        return "Die Datei paßt nicht zum Dateiformat!";
+    case TPaarfehler::Oeffnen:
+        break;
+    }
+    return "Öffnen der Datei ist nicht möglich!";
+}
+
 void PaarfehlerMelden(TPaarfehler fehler) {
     if (fehler != TPaarfehler::Keiner) {
-        plattform::MeldungZeigen(fehler == TPaarfehler::Dateiformat
-                                     ? "Die Datei paßt nicht zum Dateiformat!"
-                                     : "Öffnen der Datei ist nicht möglich!");
+        plattform::MeldungZeigen(PaarfehlerMeldung(fehler));
     }
 }
 
-TPaarfehler TPaarleser::Oeffnen(const std::string& personDatei, const std::string& klausurDatei) {
+std::string PaarfehlerText(const TPaarfehlerbericht& bericht) {
+    std::string text = PaarfehlerMeldung(bericht.Art);
+    const std::string grund = !bericht.Grund.empty()      ? bericht.Grund
+                              : bericht.Fehlernummer != 0 ? std::strerror(bericht.Fehlernummer)
+                                                          : std::string();
+    if (!grund.empty() || !bericht.Datei.empty()) {
+        text += " (";
+        text += bericht.Datei;
+        text += bericht.Datei.empty() || grund.empty() ? "" : ": ";
+        text += grund;
+        text += ")";
+    }
+    return text;
+}
+
+TPaarfehler TPaarleser::Oeffnen(const std::string& personDatei, const std::string& klausurDatei,
+                                bool nurLesen) {
+    nurLesen_ = nurLesen;
+    const auto oeffnen = [nurLesen](plattform::TSatzDatei& datei, std::size_t satzgroesse) {
+        if (nurLesen) {
+            datei.OeffnenZumLesen(satzgroesse);
+        } else {
+            datei.Oeffnen(satzgroesse);
+        }
+        datei.PruefsummeMitfuehren();
+    };
     personDatei_.Zuordnen(personDatei);
     // The size in bytes first, through a record size of one byte.
-    personDatei_.Oeffnen(1);
+    oeffnen(personDatei_, 1);
     // Some names that are not files open all the same (a device, a pipe).
     if (!plattform::DateiVorhanden(personDatei)) {
         return TPaarfehler::Oeffnen;
@@ -233,11 +268,11 @@ TPaarfehler TPaarleser::Oeffnen(const std::string& personDatei, const std::strin
         return TPaarfehler::Dateiformat;
     }
     personDatei_.Schliessen();
-    personDatei_.Oeffnen(PersonSatzgroesse);
+    oeffnen(personDatei_, PersonSatzgroesse);
     personen_ = static_cast<std::size_t>(bytes) / PersonSatzgroesse;
 
     klausuren_.Zuordnen(klausurDatei);
-    klausuren_.Oeffnen(KlausurSatzgroesse);
+    oeffnen(klausuren_, KlausurSatzgroesse);
     if (!plattform::DateiVorhanden(klausurDatei)) {
         return TPaarfehler::Oeffnen;
     }
@@ -276,7 +311,11 @@ void TPaarleser::KlausurBytesZaehlen() {
     }
     plattform::TSatzDatei bytes;
     bytes.Zuordnen(klausuren_.Name());
-    bytes.Oeffnen(1);
+    if (nurLesen_) {
+        bytes.OeffnenZumLesen(1);
+    } else {
+        bytes.Oeffnen(1);
+    }
     klausurBytes_ = bytes.Groesse();
     bytes.Schliessen();
 }
@@ -303,6 +342,11 @@ bool TPaarleser::NaechsterNachsatz(TKlausursatz& satz) {
 std::size_t TPaarleser::RestBytes() {
     KlausurBytesZaehlen();
     return static_cast<std::size_t>(klausurBytes_) % KlausurSatzgroesse;
+}
+
+plattform::TDateikennung TPaarleser::KlausurKennung() {
+    klausuren_.BisZumEndeLesen();
+    return klausuren_.Kennung();
 }
 
 void TPaarleser::Schliessen() {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr std::size_t PersonSatzgroesse = 204;
 inline constexpr std::size_t KlausurSatzgroesse = 44;
@@ -58,7 +59,19 @@ void KlausursatzLesen(plattform::TSatzDatei& datei, TKlausursatz& satz);
 
 // Why a pair cannot be read, and the loader's message for it.
 enum class TPaarfehler { Keiner, Dateiformat, Oeffnen };
+const char* PaarfehlerMeldung(TPaarfehler fehler);
 void PaarfehlerMelden(TPaarfehler fehler);
+
+// A failure to read a pair: its kind, and where and why as far as known.
+struct TPaarfehlerbericht {
+    TPaarfehler Art = TPaarfehler::Keiner;
+    std::string Datei;    // the file concerned; empty when not known
+    int Fehlernummer = 0; // the system's reason; 0 when there is none
+    std::string Grund;    // in words, where the system gives none
+};
+// The loader's message and, in brackets, the file and the reason:
+// Öffnen der Datei ist nicht möglich! (kurs.kls: Keine Berechtigung)
+std::string PaarfehlerText(const TPaarfehlerbericht& bericht);
 
 // Reads a pair record by record in the order of its files: each person record, then the
 // records of that person's group in the exam file up to its end record; behind the last
@@ -75,8 +88,11 @@ public:
 
     // Opens both files as the loader does: the person file must be a file whose size in
     // bytes is a whole number of records (else Dateiformat), the exam file must be a file
-    // (both else Oeffnen). plattform::EEAFehler when either cannot be opened.
-    TPaarfehler Oeffnen(const std::string& personDatei, const std::string& klausurDatei);
+    // (both else Oeffnen). plattform::EEAFehler when either cannot be opened. Both are opened
+    // for reading and writing, or with `nurLesen` for reading only; every byte read passes
+    // into each file's checksum.
+    TPaarfehler Oeffnen(const std::string& personDatei, const std::string& klausurDatei,
+                        bool nurLesen = false);
     // Records in the person file; whole records in the exam file (counted on first asking).
     std::size_t Personenzahl() const { return personen_; }
     std::size_t Klausursaetze();
@@ -101,6 +117,11 @@ public:
     bool NaechsterNachsatz(TKlausursatz& satz);
     std::size_t RestBytes();
 
+    // The identities of both files as read, after reading the rest of the exam file (call it
+    // when every record wanted has been read).
+    plattform::TDateikennung PersonKennung() const { return personDatei_.Kennung(); }
+    plattform::TDateikennung KlausurKennung();
+
     // Closes both files; plattform::EEAFehler when closing fails.
     void Schliessen();
 
@@ -113,4 +134,5 @@ private:
     std::size_t personSatz_ = 0;
     std::size_t klausurSatz_ = 0;
     std::int64_t klausurBytes_ = -1; // counted once behind the last group
+    bool nurLesen_ = false;
 };

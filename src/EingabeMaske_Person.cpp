@@ -238,9 +238,14 @@ void TVerwaltung::MeILadenClick() {
     }
     OpDQuelldatei.bisher = *name;
     Quelldatei = QFile::encodeName(*name).toStdString();
+    // A pair someone else has open is loaded only when the user says so.
+    if (!LadenErlaubt()) {
+        return;
+    }
     // A failed load leaves the list, its cursors and both buffers as they were, so the window
     // keeps showing what it showed.
     if (Laden()) {
+        SperreNachLaden();
         AktuellePersonZeigen(*this);
     }
 }
@@ -252,5 +257,9 @@ void TVerwaltung::MeISpeichernClick() {
     }
     SaDZieldatei.bisher = *name;
     Zieldatei = QFile::encodeName(*name).toStdString();
-    Speichern();
+    // Changes that another program made since, and a pair someone else has open, are
+    // overwritten only when the user says so.
+    if (SpeichernErlaubt() && Speichern()) {
+        SperreNachSpeichern();
+    }
 }

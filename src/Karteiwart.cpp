@@ -6,6 +6,7 @@
 #include "EingabeMaske.h"
 #include "PersonenSuche.h"
 #include "UKlausur.h"
+#include "Zeigeroperationen.h"
 #include "gui/Anwendung.h"
 #include "gui/Bildformate.h"
 #include "gui/Meldungsfenster.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     plattform::TAnwendung::exec();
 
     DateioperationenBeenden();
+    ZeigeroperationenBeenden();
     DatentypenBeenden();
     // The platform's end: the windows go last.
     delete Suche;

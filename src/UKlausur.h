@@ -31,6 +31,15 @@ void KlausurenLoeschen();
 // group's end record.
 bool KlausurenLesen();
 bool KlausurenSchreiben();
+
+// The same for any person and exam file, without the working state: reads the next group
+// into the person's chain (which must be empty), each exam behind the one before, and returns
+// the last exam read (null when the group has none); `endesatz` gets the group's end record.
+// Writes the person's exams and an end record. Both fail with plattform::EEAFehler; the exams
+// read before a failure stay in the chain.
+TKlausurKnoten* KlausurgruppeLesen(plattform::TSatzDatei& datei, TPersonKnoten& person,
+                                   TKlausur& endesatz);
+void KlausurgruppeSchreiben(plattform::TSatzDatei& datei, const TPersonKnoten& person);
 // The exam file's name for a person file's name: its last four characters replaced by
 // ".kls", or ".kls" appended when it has fewer. Names are UTF-8; a character is never split.
 std::string KlsDateiname(const std::string& personDatei);

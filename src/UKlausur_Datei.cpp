@@ -1,47 +1,69 @@
 #include "Datentypen.h"
 #include "Datentypen_Dateibild.h"
 #include "UKlausur.h"
+#include "Verkettung.h"
 #include "kern/Utf8.h"
 
 #include <string>
 
-bool KlausurenLesen() {
-    try {
-        const unsigned char* bild = KlausurDatei.Lesen().data();
-        if (IstEndesatz(bild)) {
-            AktuellePerson->Klausuren = nullptr;
+TKlausurKnoten* KlausurgruppeLesen(plattform::TSatzDatei& datei, TPersonKnoten& person,
+                                   TKlausur& endesatz) {
+    person.Klausuren = nullptr;
+    TKlausurKnoten* letzte = nullptr;
+    const unsigned char* bild = datei.Lesen().data();
+    while (!IstEndesatz(bild)) {
+        // Decoded straight into its node; linked before the next read, so that a failure
+        // leaves it with its person.
+        auto* neu = new TKlausurKnoten(TSatzbild{bild});
+        if (letzte == nullptr) {
+            person.Klausuren = neu;
         } else {
-            // The first exam read starts this person's chain; each further one goes behind it.
-            AktuelleKlausur = nullptr;
-            do {
-                KlausurEinhaengen(new TKlausurKnoten(TSatzbild{bild}));
-                bild = KlausurDatei.Lesen().data();
-            } while (!IstEndesatz(bild));
+            DahinterEinhaengen(neu, letzte);
         }
-        KlausurAusBild(bild, KlausurPuffer);
-        return true;
-    } catch (const plattform::EEAFehler&) {
-        return false;
+        letzte = neu;
+        bild = datei.Lesen().data();
     }
+    KlausurAusBild(bild, endesatz);
+    return letzte;
+}
+
+void KlausurgruppeSchreiben(plattform::TSatzDatei& datei, const TPersonKnoten& person) {
+    for (const TKlausurKnoten* k = person.Klausuren; k != nullptr; k = k->Nachfolger) {
+        datei.Schreiben(KlausurBild(k->Daten));
+    }
+    datei.Schreiben(Endesatz());
+}
+
+namespace {
+
+// The exam cursor follows the group to its last exam, as inserting each in turn leaves it.
+void ZurLetztenKlausur() {
+    if (AktuellePerson->Klausuren != nullptr) {
+        AktuelleKlausur = Ende(AktuellePerson->Klausuren);
+    }
+}
+
+} // namespace
+
+bool KlausurenLesen() {
+    bool gelesen = true;
+    try {
+        KlausurgruppeLesen(KlausurDatei, *AktuellePerson, KlausurPuffer);
+    } catch (const plattform::EEAFehler&) {
+        gelesen = false; // the exams read so far stay with the person
+    }
+    ZurLetztenKlausur();
+    return gelesen;
 }
 
 bool KlausurenSchreiben() {
     try {
-        if (AktuellePerson->Klausuren != nullptr) {
-            AktuelleKlausur = AktuellePerson->Klausuren;
-            for (;;) {
-                KlausurDatei.Schreiben(KlausurBild(AktuelleKlausur->Daten));
-                if (AktuelleKlausur->Nachfolger == nullptr) {
-                    break;
-                }
-                AktuelleKlausur = AktuelleKlausur->Nachfolger;
-            }
-        }
-        KlausurDatei.Schreiben(Endesatz());
-        return true;
+        KlausurgruppeSchreiben(KlausurDatei, *AktuellePerson);
     } catch (const plattform::EEAFehler&) {
         return false;
     }
+    ZurLetztenKlausur();
+    return true;
 }
 
 std::string KlsDateiname(const std::string& personDatei) {

@@ -27,6 +27,14 @@ template <class TKnoten> TKnoten* Anfang(TKnoten* k) {
     return k;
 }
 
+// The last node of the list that `k` is in.
+template <class TKnoten> TKnoten* Ende(TKnoten* k) {
+    while (k->Nachfolger != nullptr) {
+        k = k->Nachfolger;
+    }
+    return k;
+}
+
 // Copies the record of `k` into `puffer`; without a node, only marks the buffer empty.
 template <class TKnoten, class TDaten> void Lesen(const TKnoten* k, TDaten& puffer) {
     if (k == nullptr) {

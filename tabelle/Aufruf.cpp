@@ -11,8 +11,10 @@ const char* const Hilfetext =
     "Aufruf:\n"
     "  karteiwart-tabelle export PAAR.dat -o ZIEL.xlsx|ZIEL.ods [--ueberschreiben]\n"
     "  karteiwart-tabelle export PAAR.dat -o ZIEL.csv [--trennzeichen ;|,] [--ueberschreiben]\n"
-    "  karteiwart-tabelle import MAPPE.xlsx|MAPPE.ods -o PAAR.dat [--ueberschreiben]\n"
-    "  karteiwart-tabelle import PERSONEN.csv [KLAUSUREN.csv] -o PAAR.dat [--ueberschreiben]\n"
+    "  karteiwart-tabelle import MAPPE.xlsx|MAPPE.ods -o PAAR.dat [--ueberschreiben\n"
+    "                     [--trotz-sperre]]\n"
+    "  karteiwart-tabelle import PERSONEN.csv [KLAUSUREN.csv] -o PAAR.dat [--ueberschreiben\n"
+    "                     [--trotz-sperre]]\n"
     "  karteiwart-tabelle pruefen PAAR.dat\n"
     "\n"
     "Karteiwarts Dateipaar (.dat und .kls) als Tabelle und zurück: hinaus und wieder\n"
@@ -32,6 +34,7 @@ const char* const Hilfetext =
     "  -o NAME            die Ausgabe\n"
     "  --trennzeichen Z   beim CSV-Export \";\" (vorgegeben) oder \",\"\n"
     "  --ueberschreiben   vorhandene Ausgabedateien ersetzen\n"
+    "  --trotz-sperre     beim Import auch ein Paar ersetzen, das ein Fenster geöffnet hat\n"
     "  --help             diese Hilfe\n"
     "\n"
     "Rückgabewerte: 0 erledigt, 1 Befunde oder zurückgewiesene Eingabe, 2 Lesen oder\n"
@@ -89,6 +92,8 @@ std::variant<TAufruf, std::string> AufrufLesen(std::span<const std::string_view>
             return aufruf;
         } else if (a == "--ueberschreiben") {
             aufruf.Ueberschreiben = true;
+        } else if (a == "--trotz-sperre") {
+            aufruf.TrotzSperre = true;
         } else if (a == "-o" || a.starts_with("--trennzeichen")) {
             const bool ausgabe = a == "-o";
             std::string_view wert;
@@ -124,6 +129,9 @@ std::variant<TAufruf, std::string> AufrufLesen(std::span<const std::string_view>
     const std::size_t n = aufruf.Dateien.size();
     switch (aufruf.Befehl) {
     case TBefehl::Export:
+        if (aufruf.TrotzSperre) {
+            return std::string("export liest das Paar nur; --trotz-sperre gilt für den Import");
+        }
         if (n != 1) {
             return "export nimmt ein Paar (die .dat-Datei), nicht " + Anzahl(n) + " Dateien";
         }
@@ -160,12 +168,16 @@ std::variant<TAufruf, std::string> AufrufLesen(std::span<const std::string_view>
             return std::string("import findet das Trennzeichen selbst; --trennzeichen gilt nur "
                                "für den Export");
         }
+        if (aufruf.TrotzSperre && !aufruf.Ueberschreiben) {
+            return std::string("--trotz-sperre gilt nur mit --ueberschreiben: ein neues Paar "
+                               "hat niemand geöffnet");
+        }
         break;
     case TBefehl::Pruefen:
         if (n != 1) {
             return "pruefen nimmt ein Paar (die .dat-Datei), nicht " + Anzahl(n) + " Dateien";
         }
-        if (ausgabeGesehen || trennzeichenGesehen || aufruf.Ueberschreiben) {
+        if (ausgabeGesehen || trennzeichenGesehen || aufruf.Ueberschreiben || aufruf.TrotzSperre) {
             return std::string("pruefen schreibt nichts und nimmt keine Optionen");
         }
         break;

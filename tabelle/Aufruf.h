@@ -19,6 +19,7 @@ struct TAufruf {
     bool Ods = false;                 // export: it ends in ".ods"
     char Trennzeichen = ';';
     bool Ueberschreiben = false;
+    bool TrotzSperre = false; // import: replace a pair that a window has open
 };
 
 // The arguments after the program's name. The call, or the German text of what is wrong.

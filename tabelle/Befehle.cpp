@@ -7,12 +7,12 @@
 #include "Paarlesen.h"
 #include "Pruefen.h"
 #include "UKlausur.h"
-#include "Zeigeroperationen.h"
 #include "kern/Dateiersatz.h"
-#include "kern/Meldung.h"
 #include "kern/SatzDatei.h"
+#include "kern/Sperre.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -22,22 +22,6 @@
 namespace tabelle {
 
 namespace {
-
-// The program's own messages (loading, saving) name the pair they are about.
-class TMeldungenFuer {
-public:
-    explicit TMeldungenFuer(const std::string& name)
-        : vorher_(plattform::MeldungsanzeigeBinden(
-              [name](plattform::TMeldungsart, std::string_view text) {
-                  std::cerr << name << ": " << text << '\n';
-              })) {}
-    ~TMeldungenFuer() { plattform::MeldungsanzeigeBinden(std::move(vorher_)); }
-    TMeldungenFuer(const TMeldungenFuer&) = delete;
-    TMeldungenFuer& operator=(const TMeldungenFuer&) = delete;
-
-private:
-    plattform::TMeldungsanzeige vorher_;
-};
 
 bool DieselbeDatei(const std::string& a, const std::string& b) {
     std::error_code fehler;
@@ -75,12 +59,10 @@ int Export(const TAufruf& aufruf) {
     if (!AusgabenErlaubt(ziele, {paarName, KlsDateiname(paarName)}, aufruf.Ueberschreiben)) {
         return Zurueckgewiesen;
     }
-    std::optional<TGelesenesPaar> paar;
-    {
-        const TMeldungenFuer meldungen(paarName);
-        paar = PaarLesen(paarName);
-    }
+    TPaarfehlerbericht fehler;
+    const std::optional<TGelesenesPaar> paar = PaarLesen(paarName, TLesart::WieLaden, &fehler);
     if (!paar) {
+        std::cerr << paarName << ": " << PaarfehlerText(fehler) << '\n';
         return NichtMoeglich;
     }
     try {
@@ -149,23 +131,35 @@ int Import(const TAufruf& aufruf) {
                   << "; nichts geschrieben\n";
         return Zurueckgewiesen;
     }
-    bool gespeichert = false;
-    {
-        const TMeldungenFuer meldungen(ziel);
-        gespeichert = PaarSpeichern(einlesung, ziel,
-                                    aufruf.Ueberschreiben ? plattform::TZielart::Ersetzen
-                                                          : plattform::TZielart::NurNeu);
+    // A window that has the pair open would later save over what is written now, or lose it.
+    if (aufruf.Ueberschreiben && !aufruf.TrotzSperre) {
+        if (const auto vermerk = plattform::SperreLesen(ziel);
+            vermerk && plattform::SperreGehalten(*vermerk)) {
+            std::cerr << ziel << ": " << plattform::SperrSatz(ziel, *vermerk)
+                      << " --trotz-sperre ersetzt es trotzdem; nichts geschrieben\n";
+            return Zurueckgewiesen;
+        }
     }
-    if (!gespeichert && !aufruf.Ueberschreiben &&
-        (NameBelegt(ziel) || NameBelegt(KlsDateiname(ziel)))) {
+    const TSchreibbericht bericht = PaarSpeichern(
+        einlesung, ziel,
+        aufruf.Ueberschreiben ? plattform::TZielart::Ersetzen : plattform::TZielart::NurNeu);
+    using TArt = TSchreibbericht::TArt;
+    if (bericht.Art == TArt::Leer) {
+        std::cerr << ziel << ": Liste ist leer!\n";
+        return Zurueckgewiesen;
+    }
+    if (bericht.Art == TArt::Vorhanden) {
         // Created while the import ran; it stays as it is.
         std::cerr << (NameBelegt(ziel) ? ziel : KlsDateiname(ziel))
                   << ": gibt es schon; --ueberschreiben ersetzt es\n";
         return Zurueckgewiesen;
     }
-    if (!gespeichert) {
-        // An empty list is refused by the save itself, with its own message.
-        return einlesung.Personen.empty() ? Zurueckgewiesen : NichtMoeglich;
+    if (bericht.Art != TArt::Geschrieben) {
+        std::cerr << ziel << ": Speichern fehlgeschlagen! ("
+                  << (bericht.Fehlernummer != 0 ? std::strerror(bericht.Fehlernummer)
+                                                : bericht.Grund.c_str())
+                  << ")\n";
+        return NichtMoeglich;
     }
     std::size_t klausuren = 0;
     for (const auto& k : einlesung.Klausuren) {
@@ -185,12 +179,10 @@ int Pruefen(const TAufruf& aufruf) {
     for (const std::string& befund : befunde) {
         std::cout << befund << '\n';
     }
-    std::optional<TGelesenesPaar> paar;
-    {
-        const TMeldungenFuer meldungen(paarName);
-        paar = PaarLesen(paarName, TLesart::NurLesen);
-    }
+    TPaarfehlerbericht fehler;
+    const std::optional<TGelesenesPaar> paar = PaarLesen(paarName, TLesart::NurLesen, &fehler);
     if (!paar) {
+        std::cerr << paarName << ": " << PaarfehlerText(fehler) << '\n';
         return NichtMoeglich;
     }
     for (std::string& befund : Befunde(*paar)) {

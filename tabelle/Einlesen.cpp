@@ -4,9 +4,6 @@
 #include "CsvLesen.h"
 #include "Formelschutz.h"
 #include "Spalten.h"
-#include "UKlausur.h"
-#include "Verkettung.h"
-#include "Zeigeroperationen.h"
 #include "Zeilenpruefung.h"
 
 #include <algorithm>
@@ -383,28 +380,18 @@ TEinlesung Einlesen(const TGeleseneTabelle& personen, const TGeleseneTabelle* kl
     return einlesung;
 }
 
-bool PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel, plattform::TZielart art) {
-    AktuellePerson = nullptr;
-    AktuelleKlausur = nullptr;
+TSchreibbericht PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel,
+                              plattform::TZielart art) {
+    TEigeneSammlung sammlung;
+    TSammlungsaufbau aufbau(sammlung);
     for (std::size_t i = 0; i < einlesung.Personen.size(); ++i) {
         // Each person goes behind the one before, so the list keeps the order of the rows.
-        auto* neu = new TPersonKnoten{einlesung.Personen[i], nullptr, nullptr, nullptr};
-        ++AnzahlNew;
-        if (AktuellePerson != nullptr) {
-            DahinterEinhaengen(neu, AktuellePerson);
-        }
-        AktuellePerson = neu;
-        AktuelleKlausur = nullptr;
+        aufbau.PersonAnhaengen(einlesung.Personen[i]);
         for (const TKlausur& klausur : einlesung.Klausuren[i]) {
-            KlausurPuffer = klausur;
-            KlausurEinfuegen();
+            aufbau.KlausurAnhaengen(klausur);
         }
     }
-    Zieldatei = ziel;
-    const bool gespeichert = art == plattform::TZielart::NurNeu ? NeuSpeichern() : Speichern();
-    AktuelleKlausur = nullptr;
-    ListeLeeren();
-    return gespeichert;
+    return SammlungSchreiben(*sammlung, ziel, art);
 }
 
 } // namespace tabelle

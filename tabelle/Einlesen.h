@@ -5,6 +5,7 @@
 
 #include "CsvLesen.h"
 #include "Datentypen.h"
+#include "Sammlung.h"
 #include "kern/Dateiersatz.h"
 
 #include <cstddef>
@@ -54,11 +55,10 @@ struct TGeleseneTabelle {
 TEinlesung Einlesen(const TGeleseneTabelle& personen, const TGeleseneTabelle* klausuren,
                     int aktuellesJahr);
 
-// Builds the list in the order read and saves it under `ziel` with the program's own save,
-// which shows its own message on failure; the list is released afterwards. There must be at
-// least one person (a save of an empty list is refused with "Liste ist leer!").
-// With TZielart::NurNeu neither file of the pair may exist (NeuSpeichern).
-bool PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel,
-                   plattform::TZielart art = plattform::TZielart::Ersetzen);
+// Builds a collection in the order read and writes it as the pair `ziel` through the program's
+// own storage, as the window saves (a pair without persons is not written). With
+// TZielart::NurNeu neither file of the pair may exist.
+TSchreibbericht PaarSpeichern(const TEinlesung& einlesung, const std::string& ziel,
+                              plattform::TZielart art = plattform::TZielart::Ersetzen);
 
 } // namespace tabelle

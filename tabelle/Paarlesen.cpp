@@ -1,7 +1,7 @@
 #include "Paarlesen.h"
 
+#include "Sammlung.h"
 #include "UKlausur.h"
-#include "Zeigeroperationen.h"
 #include "kern/SatzDatei.h"
 
 namespace tabelle {
@@ -12,11 +12,11 @@ TGeleseneKlausur Klausur(const TKlausursatz& satz, const TPaarleser& leser) {
     return {satz.Daten, satz.FachnameLaenge, leser.KlausurSatz()};
 }
 
-TPaarfehler Zerlegen(TGelesenesPaar& paar) {
+TPaarfehlerbericht Zerlegen(TGelesenesPaar& paar, const TLesenamen& namen) {
     plattform::TSatzDatei klausuren;
     TPaarleser leser(klausuren);
-    const TPaarfehler fehler = leser.Oeffnen(paar.PersonDatei, paar.KlausurDatei);
-    if (fehler != TPaarfehler::Keiner) {
+    const TPaarfehlerbericht fehler = PaarOeffnen(leser, namen, true);
+    if (fehler.Art != TPaarfehler::Keiner) {
         return fehler;
     }
     std::vector<std::size_t> ersteKlausur; // per person, into AlleKlausuren
@@ -47,26 +47,32 @@ TPaarfehler Zerlegen(TGelesenesPaar& paar) {
     }
     paar.RestBytes = leser.RestBytes();
     leser.Schliessen();
-    return TPaarfehler::Keiner;
+    return {};
 }
 
 } // namespace
 
-std::optional<TGelesenesPaar> PaarLesen(const std::string& personDatei, TLesart art) {
+std::optional<TGelesenesPaar> PaarLesen(const std::string& personDatei, TLesart art,
+                                        TPaarfehlerbericht* bericht) {
     TGelesenesPaar paar;
     paar.PersonDatei = personDatei;
     paar.KlausurDatei = KlsDateiname(personDatei);
-    TPaarfehler fehler = TPaarfehler::Oeffnen;
+    TPaarfehlerbericht fehler;
     try {
+        TLesenamen namen{paar.PersonDatei, paar.KlausurDatei};
         if (art == TLesart::WieLaden) {
-            PaarVorbereiten(personDatei);
+            namen = PaarVorbereiten(personDatei, TZugriff::NurLesen);
+        } else {
+            LaufendesSpeichernAbwarten(personDatei);
         }
-        fehler = Zerlegen(paar);
-    } catch (const plattform::EEAFehler&) {
-        fehler = TPaarfehler::Oeffnen;
+        fehler = Zerlegen(paar, namen);
+    } catch (const plattform::EEAFehler& e) {
+        fehler = FehlerberichtVon(e);
     }
-    if (fehler != TPaarfehler::Keiner) {
-        PaarfehlerMelden(fehler);
+    if (fehler.Art != TPaarfehler::Keiner) {
+        if (bericht != nullptr) {
+            *bericht = std::move(fehler);
+        }
         return std::nullopt;
     }
     return paar;

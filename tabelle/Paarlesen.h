@@ -1,8 +1,8 @@
 #pragma once
 // Reads a pair for export and checking through the loader's own record reader (TPaarleser):
 // every record in the order of the files, the length bytes as stored and the records behind
-// the last end record, which the loader passes over. A pair the loader cannot read gets its
-// message and nothing else.
+// the last end record, which the loader passes over. Read only: both files are opened
+// read-only, and nothing beside them is written, renamed or removed.
 
 #include "Datentypen.h"
 #include "Datentypen_Dateibild.h"
@@ -50,17 +50,18 @@ struct TGelesenesPaar {
 };
 
 enum class TLesart {
-    // As the window loads: a save of the pair that ended between its renames is completed
-    // first, and what killed saves left beside it is removed (PaarVorbereiten).
+    // The pair as the window would load it: where a save of it ended between its renames, the
+    // files that completing it would put in place are read (and nothing is completed).
     WieLaden,
-    // Nothing is renamed, removed or written: the files as they stand under their names.
+    // The files as they stand under their names.
     NurLesen,
 };
 
-// The pair named `personDatei`, its records in the order of the files; when it cannot be read,
-// the loader's message has been shown and the result is empty. The list in memory is not
-// touched.
+// The pair named `personDatei`, its records in the order of the files; empty when it cannot be
+// read, and then `fehler`, when given, says why. A save of the pair still running is waited
+// for (PaarVorbereiten).
 std::optional<TGelesenesPaar> PaarLesen(const std::string& personDatei,
-                                        TLesart art = TLesart::WieLaden);
+                                        TLesart art = TLesart::WieLaden,
+                                        TPaarfehlerbericht* fehler = nullptr);
 
 } // namespace tabelle

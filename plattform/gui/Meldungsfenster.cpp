@@ -38,6 +38,22 @@ void MeldungsfensterBinden() {
         }
         box.exec();
     });
+    FrageanzeigeBinden([](std::string_view text, std::string_view tun, std::string_view abbrechen) {
+        ProgrammsymbolSetzen();
+        const auto zuQt = [](std::string_view t) {
+            return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+        };
+        QMessageBox box(QMessageBox::NoIcon,
+                        Anwendungstitel(QCoreApplication::applicationFilePath()), zuQt(text),
+                        QMessageBox::NoButton, QApplication::activeWindow());
+        QPushButton* ja = box.addButton(zuQt(tun), QMessageBox::AcceptRole);
+        QPushButton* nein = box.addButton(zuQt(abbrechen), QMessageBox::RejectRole);
+        // Enter and Esc both leave everything as it was.
+        box.setDefaultButton(nein);
+        box.setEscapeButton(nein);
+        box.exec();
+        return box.clickedButton() == ja;
+    });
 }
 
 } // namespace plattform

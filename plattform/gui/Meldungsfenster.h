@@ -11,8 +11,10 @@ namespace plattform {
 QString Anwendungstitel(const QString& programmpfad);
 
 // Binds the message seam to modal message boxes with the application's title as caption and
-// one button "OK": the system's messages without an icon, error reports with the error icon.
-// A program icon still waiting (Programmsymbol.h) is set before the first box.
+// one button "OK": the system's messages without an icon, error reports with the error icon;
+// and its questions to the same boxes with their two buttons, the one that changes nothing
+// the default and the answer to Esc. A program icon still waiting (Programmsymbol.h) is set
+// before the first box.
 void MeldungsfensterBinden();
 
 } // namespace plattform

@@ -11,6 +11,7 @@
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -242,9 +243,11 @@ namespace {
 
 // Writes the journal under a fresh name, puts it in place beside the last target and syncs
 // the targets' folders, so that journal and second names are on the device before the first
-// rename. `protokoll` is set as soon as the journal is in place.
+// rename. `protokoll` is set as soon as the journal is in place. `datei` stays open and holds
+// the journal locked, which tells every reader that this replacement is still running.
 void ProtokollAnlegen(const std::vector<TProtokolleintrag>& eintraege,
-                      const std::vector<std::string>& ziele, std::string& protokoll) {
+                      const std::vector<std::string>& ziele, std::string& protokoll,
+                      TSatzDatei& datei) {
     std::string bytes(Protokollkopf);
     for (const TProtokolleintrag& e : eintraege) {
         for (const std::string* teil : {&e.ziel, &e.neu, &e.sicherung}) {
@@ -257,14 +260,14 @@ void ProtokollAnlegen(const std::vector<TProtokolleintrag>& eintraege,
     const fs::path letztesZiel(eintraege.back().ziel);
     const std::string name = Protokollname(letztesZiel);
     const std::string neu = FreierName(letztesZiel, ".ersatz-neu");
-    TSatzDatei datei;
     datei.Zuordnen(neu);
     try {
         datei.NeuAnlegen(bytes.size(), 0600);
+        // Locked before it has its name: no reader ever sees it unheld while this runs.
+        datei.Sperren();
         datei.Schreiben({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
         datei.Leeren();
         datei.Synchronisieren();
-        datei.Schliessen();
         Umbenennen(neu, name);
     } catch (...) {
         datei.Verwerfen();
@@ -295,6 +298,8 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze) {
         ziele.push_back(e->ziel_);
     }
     std::string protokoll;
+    // Open and locked from before the journal has its name until after it is gone.
+    TSatzDatei protokolldatei;
     try {
         for (TDateiersatz* e : ersaetze) {
             if (e->zielVorhanden_) {
@@ -306,7 +311,7 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze) {
             for (const TDateiersatz* e : ersaetze) {
                 eintraege.push_back({e->ziel_, e->neu_, e->sicherung_});
             }
-            ProtokollAnlegen(eintraege, ziele, protokoll);
+            ProtokollAnlegen(eintraege, ziele, protokoll, protokolldatei);
         }
         for (TDateiersatz* e : ersaetze) {
             if (e->art_ == TZielart::NurNeu) {
@@ -338,9 +343,94 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze) {
     if (!protokoll.empty()) {
         Entfernen(protokoll);
     }
+    protokolldatei.Verwerfen();
 }
 
 namespace {
+
+std::chrono::milliseconds wartezeit = Speicherwartezeit;
+constexpr std::chrono::milliseconds Nachsehabstand{20};
+
+bool Jung(const struct stat& st);
+
+// Whether the writer of the journal open as `fd` still holds it. Where the file system cannot
+// say, its age decides.
+bool Gehalten(int fd) {
+    struct flock sperre {};
+    sperre.l_type = F_WRLCK;
+    sperre.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &sperre) == 0) {
+        return sperre.l_type != F_UNLCK;
+    }
+    struct stat st {};
+    return ::fstat(fd, &st) != 0 || Jung(st);
+}
+
+// The journal beside the target `pfad`, held for completing it: nobody else completes it
+// meanwhile. Empty when there is none. Waits while its writer holds it; EBUSY when the writer
+// still holds it after the wait.
+class TProtokollhalter {
+public:
+    explicit TProtokollhalter(const std::string& protokoll) {
+        const auto ende = std::chrono::steady_clock::now() + wartezeit;
+        for (;;) {
+            if (Versuchen(protokoll)) {
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= ende) {
+                throw EEAFehler("'" + protokoll + "' gehört zu einem Speichern, das noch läuft",
+                                EBUSY);
+            }
+            std::this_thread::sleep_for(Nachsehabstand);
+        }
+    }
+    ~TProtokollhalter() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    TProtokollhalter(const TProtokollhalter&) = delete;
+    TProtokollhalter& operator=(const TProtokollhalter&) = delete;
+
+private:
+    // True when the journal is gone or now ours to complete.
+    bool Versuchen(const std::string& protokoll) {
+        const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+        bool schreibend = true;
+        int fd = ::open(protokoll.c_str(), O_RDWR | flags);
+        if (fd < 0 && errno == EACCES) {
+            schreibend = false;
+            fd = ::open(protokoll.c_str(), O_RDONLY | flags);
+        }
+        if (fd < 0) {
+            if (errno == ENOENT) {
+                return true;
+            }
+            throw EEAFehler("'" + protokoll + "' nicht lesbar", errno);
+        }
+        struct flock sperre {};
+        sperre.l_type = schreibend ? F_WRLCK : F_RDLCK;
+        sperre.l_whence = SEEK_SET;
+        bool frei = false;
+        if (::fcntl(fd, F_OFD_SETLK, &sperre) == 0) {
+            // The name may have gone to another file meanwhile (the writer's end, a new save).
+            struct stat offen {};
+            struct stat benannt {};
+            frei = ::fstat(fd, &offen) == 0 && ::lstat(protokoll.c_str(), &benannt) == 0 &&
+                   offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
+        } else if (errno != EAGAIN && errno != EACCES) {
+            frei = !Gehalten(fd); // no locks here: by age
+        }
+        if (frei) {
+            fd_ = fd;
+            return true;
+        }
+        ::close(fd);
+        return false;
+    }
+
+    int fd_ = -1;
+};
 
 // The journal beside `ziel` and what it says; nothing when there is none.
 std::optional<TProtokollbefund> ProtokollAuswerten(const std::string& ziel) {
@@ -424,6 +514,16 @@ std::optional<TProtokollbefund> ProtokollFinden(const std::string& ziel) {
 }
 
 void Nachholen(const std::string& ziel) {
+    const auto pfad = [&]() -> std::optional<fs::path> {
+        std::error_code fehler;
+        fs::path p = fs::weakly_canonical(fs::absolute(ziel, fehler), fehler);
+        return fehler || ziel.empty() ? std::nullopt : std::optional(p);
+    }();
+    if (!pfad) {
+        return;
+    }
+    // Another's running save is waited for, never completed.
+    const TProtokollhalter halter(Protokollname(*pfad));
     const auto befund = ProtokollAuswerten(ziel);
     if (!befund || !befund->Eigenes) {
         return;
@@ -451,6 +551,16 @@ void Nachholen(const std::string& ziel) {
 namespace {
 
 std::int64_t alterInSekunden = Ueberbleibselalter.count();
+
+// Changed within the age of a leftover: the newer of the content's and the entry's time, since
+// a link or a rename counts as a change.
+bool Jung(const struct stat& st) {
+    const std::time_t geaendert = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+    // Not time(): its coarse second can lag a file's fine stamp, making a file from the future.
+    timespec jetzt{};
+    ::clock_gettime(CLOCK_REALTIME, &jetzt);
+    return jetzt.tv_sec - geaendert < alterInSekunden;
+}
 
 // Hidden names of ours beside `ziel`, with what they are.
 std::vector<TUeberbleibsel> UeberbleibselAuflisten(const fs::path& ziel) {
@@ -490,12 +600,7 @@ void Einordnen(TUeberbleibsel& u, const fs::path& ziel) {
         u.Jung = true; // gone or changing: not ours to touch now
         return;
     }
-    // The newer of the content's and the entry's time: a link or a rename counts as a change.
-    const std::time_t geaendert = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
-    // Not time(): its coarse second can lag a file's fine stamp, making a file from the future.
-    timespec jetzt{};
-    ::clock_gettime(CLOCK_REALTIME, &jetzt);
-    u.Jung = jetzt.tv_sec - geaendert < alterInSekunden;
+    u.Jung = Jung(st);
     if (u.Art == TUeberbleibsel::TArt::Alt) {
         struct stat z {};
         u.EinzigeKopie =
@@ -553,6 +658,39 @@ void UeberbleibselEntfernen(std::span<const std::string> ziele) {
 
 void UeberbleibselalterSetzen(std::optional<std::chrono::seconds> alter) {
     alterInSekunden = alter.value_or(Ueberbleibselalter).count();
+}
+
+bool SpeichernLaeuft(const std::string& ziel) {
+    const auto pfad = Absolut(ziel);
+    if (!pfad) {
+        return false;
+    }
+    const std::string protokoll = Protokollname(*pfad);
+    const int fd =
+        ::open(protokoll.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        struct stat st {};
+        // Another's journal that we may not open: its age tells.
+        return errno != ENOENT && ::lstat(protokoll.c_str(), &st) == 0 && Jung(st);
+    }
+    const bool laeuft = Gehalten(fd);
+    ::close(fd);
+    return laeuft;
+}
+
+bool SpeichernAbwarten(const std::string& ziel) {
+    const auto ende = std::chrono::steady_clock::now() + wartezeit;
+    while (SpeichernLaeuft(ziel)) {
+        if (std::chrono::steady_clock::now() >= ende) {
+            return false;
+        }
+        std::this_thread::sleep_for(Nachsehabstand);
+    }
+    return true;
+}
+
+void SpeicherwartezeitSetzen(std::optional<std::chrono::milliseconds> zeit) {
+    wartezeit = zeit.value_or(Speicherwartezeit);
 }
 
 } // namespace plattform

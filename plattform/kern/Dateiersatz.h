@@ -72,7 +72,23 @@ void Einsetzen(std::span<TDateiersatz* const> ersaetze);
 // not one of ours. A file that has since appeared under a target that had none is not
 // replaced: nothing is changed, and it fails with EEXIST. Call it before reading or
 // replacing the files.
+//
+// A replacement still running is never completed by another: while it runs its writer holds
+// the journal locked (an open file description lock), and Nachholen waits for it as
+// SpeichernAbwarten does, failing with EBUSY when it still runs then. Nachholen itself holds
+// the journal while it completes it, so that two never complete one at once.
 void Nachholen(const std::string& ziel);
+
+// How long a reader waits for a replacement of the files it wants to read to finish.
+inline constexpr std::chrono::milliseconds Speicherwartezeit{5000};
+// Whether a replacement of the files beside `ziel` is running now: its journal is there and
+// held by its writer. Where the file system cannot tell (no locks), a journal that changed
+// within Ueberbleibselalter counts as running, as a leftover would.
+bool SpeichernLaeuft(const std::string& ziel);
+// Waits while such a replacement runs, at most Speicherwartezeit; false when it still runs then.
+bool SpeichernAbwarten(const std::string& ziel);
+// Test seam: the wait that counts instead of Speicherwartezeit; std::nullopt restores it.
+void SpeicherwartezeitSetzen(std::optional<std::chrono::milliseconds> zeit);
 
 // A fresh file that a journal names and that is still waiting to be put on its target.
 struct TEinzusetzen {

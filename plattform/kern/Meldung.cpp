@@ -34,4 +34,25 @@ TMeldungsanzeige MeldungsanzeigeBinden(TMeldungsanzeige anzeige) {
     return std::exchange(gebundeneAnzeige(), std::move(anzeige));
 }
 
+namespace {
+
+TFrageanzeige& gebundeneFrage() {
+    static TFrageanzeige anzeige;
+    return anzeige;
+}
+
+} // namespace
+
+bool FrageStellen(std::string_view text, std::string_view tun, std::string_view abbrechen) {
+    if (const auto& anzeige = gebundeneFrage()) {
+        return anzeige(text, tun, abbrechen);
+    }
+    std::cerr << text << " (" << abbrechen << ")\n";
+    return false;
+}
+
+TFrageanzeige FrageanzeigeBinden(TFrageanzeige anzeige) {
+    return std::exchange(gebundeneFrage(), std::move(anzeige));
+}
+
 } // namespace plattform

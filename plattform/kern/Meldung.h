@@ -1,6 +1,6 @@
 #pragma once
-// The one seam through which the system shows its messages. The program binds it to
-// message boxes; tests bind a recorder. Texts are UTF-8.
+// The one seam through which the system shows its messages and asks its questions. The program
+// binds it to message boxes; tests bind a recorder. Texts are UTF-8.
 
 #include <functional>
 #include <string_view>
@@ -23,5 +23,17 @@ void FehlerZeigen(std::string_view text);
 
 // Binds the display; returns the one bound before. An empty function restores the default.
 TMeldungsanzeige MeldungsanzeigeBinden(TMeldungsanzeige anzeige);
+
+// A question with two answers: `tun` does what the user asked for despite what `text` says,
+// `abbrechen` leaves everything as it was and is the default (Enter) and the answer to Esc.
+using TFrageanzeige =
+    std::function<bool(std::string_view text, std::string_view tun, std::string_view abbrechen)>;
+
+// True when the user chose `tun`. Unbound, the text goes to standard error and the answer is
+// `abbrechen`: nobody asked means nothing is risked.
+bool FrageStellen(std::string_view text, std::string_view tun, std::string_view abbrechen);
+
+// Binds the question's display; returns the one bound before. Empty restores the default.
+TFrageanzeige FrageanzeigeBinden(TFrageanzeige anzeige);
 
 } // namespace plattform

@@ -34,7 +34,7 @@ TEinspeisung& Einspeisung() {
 
 [[noreturn]] void Fehler(const char* was, const std::string& name, int fehlernummer) {
     throw EEAFehler(std::string(was) + " '" + name + "': " + std::strerror(fehlernummer),
-                    fehlernummer);
+                    fehlernummer, name);
 }
 
 } // namespace
@@ -113,6 +113,8 @@ void TSatzDatei::OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, 
     }
     fd_ = fd;
     satzgroesse_ = satzgroesse;
+    pruefsumme_.reset();
+    kennungBeimSchliessen_ = {};
     gelesenImPuffer_ = 0;
     gelesenBis_ = 0;
     struct stat st {};
@@ -121,6 +123,10 @@ void TSatzDatei::OeffnenMit(int flags, unsigned modus, std::size_t satzgroesse, 
 
 void TSatzDatei::Oeffnen(std::size_t satzgroesse) {
     OeffnenMit(O_RDWR, 0, satzgroesse, "oeffnen");
+}
+
+void TSatzDatei::OeffnenZumLesen(std::size_t satzgroesse) {
+    OeffnenMit(O_RDONLY, 0, satzgroesse, "oeffnen");
 }
 
 void TSatzDatei::Anlegen(std::size_t satzgroesse) {
@@ -139,7 +145,7 @@ std::span<const unsigned char> TSatzDatei::LesenGeprueft() {
     PufferSchreiben();
     while (gelesenBis_ - gelesenImPuffer_ < satzgroesse_) {
         if (!Nachlesen()) {
-            throw EEAFehler("lesen '" + name_ + "': Dateiende mitten im Satz");
+            throw EEAFehler("lesen '" + name_ + "': Dateiende mitten im Satz", 0, name_);
         }
     }
     return Aushaendigen();
@@ -171,6 +177,9 @@ bool TSatzDatei::Nachlesen() {
         if (n < 0) {
             gelesenBis_ = 0;
             Fehler("lesen", name_, errno);
+        }
+        if (pruefsumme_) {
+            pruefsumme_->Hinzufuegen({lesepuffer_.data() + rest, static_cast<std::size_t>(n)});
         }
         gelesenBis_ += static_cast<std::size_t>(n);
         return n > 0;
@@ -214,9 +223,51 @@ void TSatzDatei::PufferSchreiben() {
             puffer_.clear();
             Fehler("schreiben", name_, fehlernummer);
         }
+        if (pruefsumme_) {
+            pruefsumme_->Hinzufuegen({puffer_.data() + geschrieben, static_cast<std::size_t>(n)});
+        }
         geschrieben += static_cast<std::size_t>(n);
     }
     puffer_.clear();
+}
+
+void TSatzDatei::PruefsummeMitfuehren() {
+    if (!Offen()) {
+        NichtOffen("pruefsumme");
+    }
+    pruefsumme_ = std::make_unique<TPruefsumme>();
+}
+
+bool TSatzDatei::Sperren() noexcept {
+    if (!Offen()) {
+        return false;
+    }
+    struct flock sperre {};
+    sperre.l_type = F_WRLCK;
+    sperre.l_whence = SEEK_SET;
+    return ::fcntl(fd_, F_OFD_SETLK, &sperre) == 0;
+}
+
+void TSatzDatei::BisZumEndeLesen() {
+    if (!Offen()) {
+        NichtOffen("lesen");
+    }
+    EAPruefpunkt("lesen");
+    PufferSchreiben();
+    gelesenImPuffer_ = gelesenBis_;
+    while (Nachlesen()) {
+        gelesenImPuffer_ = gelesenBis_;
+    }
+}
+
+TDateikennung TSatzDatei::Kennung() const {
+    if (!Offen()) {
+        return kennungBeimSchliessen_;
+    }
+    if (pruefsumme_) {
+        return KennungVon(fd_, name_, *pruefsumme_);
+    }
+    return KennungVon(fd_, name_, TPruefsumme{});
 }
 
 bool TSatzDatei::Ende() {
@@ -283,6 +334,13 @@ void TSatzDatei::Schliessen() {
         PufferSchreiben();
     } catch (...) {
         fehler = std::current_exception();
+    }
+    if (!fehler && pruefsumme_) {
+        try {
+            kennungBeimSchliessen_ = KennungVon(fd_, name_, *pruefsumme_);
+        } catch (...) {
+            fehler = std::current_exception();
+        }
     }
     const int fd = std::exchange(fd_, -1);
     puffer_.clear();

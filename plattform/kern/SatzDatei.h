@@ -3,26 +3,34 @@
 // read and written one whole record at a time. Every failure is the one input/output
 // failure, EEAFehler, which is the only kind the loading and saving code catches.
 
+#include "Dateikennung.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plattform {
 
 class EEAFehler : public std::runtime_error {
 public:
-    explicit EEAFehler(const std::string& text, int fehlernummer = 0)
+    explicit EEAFehler(const std::string& text, int fehlernummer = 0, std::string datei = {})
         : std::runtime_error(text)
-        , fehlernummer_(fehlernummer) {}
+        , fehlernummer_(fehlernummer)
+        , datei_(std::move(datei)) {}
     // The system's errno, 0 when the failure did not come from the system.
     int Fehlernummer() const { return fehlernummer_; }
+    // The file the failure concerns, where one does; empty otherwise.
+    const std::string& Datei() const { return datei_; }
 
 private:
     int fehlernummer_;
+    std::string datei_;
 };
 
 class TSatzDatei {
@@ -39,6 +47,8 @@ public:
 
     // Opens the existing file for reading and writing, so a write-protected file fails too.
     void Oeffnen(std::size_t satzgroesse);
+    // Opens the existing file for reading only: what is only read is never opened for writing.
+    void OeffnenZumLesen(std::size_t satzgroesse);
     // Creates the file or truncates an existing one to zero length.
     void Anlegen(std::size_t satzgroesse);
     // Creates the file; fails when the name exists already. `modus` as for open(2).
@@ -60,6 +70,20 @@ public:
     // The file's size in bytes when it was opened, -1 when closed or unknown: a hint for what
     // to make room for, taken with the opening and not counted by the test seam.
     std::int64_t BytesBeimOeffnen() const { return bytesBeimOeffnen_; }
+
+    // From now on, every byte read from or written to the file passes into a checksum; call it
+    // right after opening or creating, so that it covers the file from its start.
+    void PruefsummeMitfuehren();
+    // Reads on to the end of the file (its bytes pass into the checksum, nothing is handed
+    // out), so that the checksum covers the whole file.
+    void BisZumEndeLesen();
+    // The file's identity with the checksum of the bytes that passed: while it is open as it
+    // is now, after closing as it was then.
+    TDateikennung Kennung() const;
+
+    // Holds a write lock of the whole file for as long as it is open (an open file description
+    // lock, which other processes can test); false where the file system cannot lock.
+    bool Sperren() noexcept;
 
     // Passes every buffered record to the system and checks that all of it was taken.
     void Leeren();
@@ -97,6 +121,8 @@ private:
     std::size_t gelesenImPuffer_ = 0;       // of lesepuffer_, already handed out
     std::size_t gelesenBis_ = 0;            // of lesepuffer_, read from the file
     std::int64_t bytesBeimOeffnen_ = -1;
+    std::unique_ptr<TPruefsumme> pruefsumme_; // while PruefsummeMitfuehren holds
+    TDateikennung kennungBeimSchliessen_;
 };
 
 // True when `name` denotes an existing file, not a folder or other kind of node.

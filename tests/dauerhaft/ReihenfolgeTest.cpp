@@ -118,8 +118,8 @@ public:
     }
 
     // The file renamed at `stelle` was created, written, synced after its last write and
-    // closed, all before that rename.
-    void VollstaendigVorDemUmbenennen(std::size_t stelle) const {
+    // (unless `offenBleiben`) closed, all before that rename. Returns the descriptor.
+    long VollstaendigVorDemUmbenennen(std::size_t stelle, bool offenBleiben = false) const {
         const std::string& neu = a_[stelle].a;
         SCOPED_TRACE(neu);
         std::optional<std::size_t> angelegt;
@@ -129,7 +129,10 @@ public:
                 angelegt = i;
             }
         }
-        ASSERT_TRUE(angelegt) << "nicht angelegt";
+        EXPECT_TRUE(angelegt) << "nicht angelegt";
+        if (!angelegt) {
+            return -1;
+        }
         const long fd = a_[*angelegt].ergebnis;
         std::optional<std::size_t> geschrieben, synchronisiert, geschlossen;
         for (std::size_t i = *angelegt + 1; i < stelle && !geschlossen; ++i) {
@@ -144,10 +147,23 @@ public:
                 geschlossen = i;
             }
         }
-        ASSERT_TRUE(geschrieben) << "nichts geschrieben";
-        ASSERT_TRUE(geschlossen) << "vor dem Umbenennen nicht geschlossen";
-        ASSERT_TRUE(synchronisiert && *synchronisiert > *geschrieben)
+        EXPECT_TRUE(geschrieben) << "nichts geschrieben";
+        EXPECT_EQ(geschlossen.has_value(), !offenBleiben)
+            << (offenBleiben ? "vor dem Umbenennen geschlossen"
+                             : "vor dem Umbenennen nicht geschlossen");
+        EXPECT_TRUE(geschrieben && synchronisiert && *synchronisiert > *geschrieben)
             << "nach dem letzten Schreiben nicht synchronisiert";
+        return fd;
+    }
+
+    // The first close of `fd` after `von`.
+    std::optional<std::size_t> Geschlossen(long fd, std::size_t von) const {
+        for (std::size_t i = von + 1; i < a_.size(); ++i) {
+            if (a_[i].art == "close" && a_[i].fd == fd) {
+                return i;
+            }
+        }
+        return std::nullopt;
     }
 
     // The folder `ordner` was synced between `von` and `bis`, on a descriptor opened for it.
@@ -229,7 +245,8 @@ void ReihenfolgePruefen(const std::vector<TAufruf>& aufrufe,
     const auto eingesetzt = p.Einsetzen(protokoll);
     ASSERT_TRUE(eingesetzt) << "kein Protokoll";
     EXPECT_LT(*eingesetzt, erstes) << "Protokoll erst nach dem ersten Ziel eingesetzt";
-    p.VollstaendigVorDemUmbenennen(*eingesetzt);
+    // Held open (and locked) while the save runs, so that readers see it is not stopped.
+    const long protokollFd = p.VollstaendigVorDemUmbenennen(*eingesetzt, true);
     EXPECT_TRUE(p.OrdnerSynchronisiert(Ordner(protokoll), *eingesetzt, erstes))
         << "Ordner des Protokolls vor dem ersten Ziel nicht synchronisiert";
     // Removed last, after the folder sync that follows the renames.
@@ -237,6 +254,8 @@ void ReihenfolgePruefen(const std::vector<TAufruf>& aufrufe,
     EXPECT_EQ(aufrufe[zuletzt].art, "unlink");
     EXPECT_EQ(aufrufe[zuletzt].a, protokoll) << "nicht zuletzt entfernt";
     EXPECT_EQ(aufrufe[zuletzt].ergebnis, 0);
+    const auto geschlossen = p.Geschlossen(protokollFd, *eingesetzt);
+    EXPECT_TRUE(geschlossen && *geschlossen > zuletzt) << "Protokoll vor dem Entfernen geschlossen";
     for (const std::string& ziel : ziele) {
         EXPECT_TRUE(p.OrdnerSynchronisiert(Ordner(ziel), letztes, zuletzt))
             << "Protokoll entfernt, bevor der Ordner nach dem Umbenennen synchronisiert war";

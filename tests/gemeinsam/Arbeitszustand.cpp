@@ -25,8 +25,20 @@ Meldungsrekorder::~Meldungsrekorder() {
     plattform::MeldungsanzeigeBinden(std::move(vorher_));
 }
 
+Fragenrekorder::Fragenrekorder()
+    : vorher_(plattform::FrageanzeigeBinden(
+          [this](std::string_view text, std::string_view tun, std::string_view abbrechen) {
+              fragen_.push_back({std::string(text), std::string(tun), std::string(abbrechen)});
+              return tun_;
+          })) {}
+
+Fragenrekorder::~Fragenrekorder() {
+    plattform::FrageanzeigeBinden(std::move(vorher_));
+}
+
 void ArbeitszustandAufStart() {
-    AktuellePerson = nullptr;
+    ZeigeroperationenBeenden();
+    Sammlung = {};
     AktuelleKlausur = nullptr;
     PersonPuffer = TPerson{};
     KlausurPuffer = TKlausur{};

@@ -36,7 +36,35 @@ private:
     plattform::TMeldungsanzeige vorher_;
 };
 
-// Sets every item of the working state to its start value. Releases nothing.
+// Answers every question instead of asking it, with the answer set (at first "Abbrechen",
+// which changes nothing), and records it; restores the previous binding when destroyed.
+class Fragenrekorder {
+public:
+    Fragenrekorder();
+    ~Fragenrekorder();
+    Fragenrekorder(const Fragenrekorder&) = delete;
+    Fragenrekorder& operator=(const Fragenrekorder&) = delete;
+
+    struct TFrage {
+        std::string text;
+        std::string tun;
+        std::string abbrechen;
+        bool operator==(const TFrage&) const = default;
+    };
+
+    // From now on, answer with the first button ("Trotzdem ...") or with "Abbrechen".
+    void antworten(bool tun) { tun_ = tun; }
+    const std::vector<TFrage>& fragen() const { return fragen_; }
+    void leeren() { fragen_.clear(); }
+
+private:
+    std::vector<TFrage> fragen_;
+    bool tun_ = false;
+    plattform::TFrageanzeige vorher_;
+};
+
+// Sets every item of the working state to its start value, giving up the lock of a pair.
+// Releases no node.
 void ArbeitszustandAufStart();
 
 class ArbeitszustandTest : public ::testing::Test {
@@ -45,6 +73,7 @@ protected:
     void TearDown() override;
 
     Meldungsrekorder rekorder;
+    Fragenrekorder fragen;
 
 private:
     std::size_t personenknotenVorher = 0;

@@ -11,7 +11,10 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace plattform;
@@ -156,4 +159,50 @@ TEST(Meldungsfenster, FehlerberichteMitFehlerbild) {
     EXPECT_EQ(gesehen.bild, QMessageBox::Critical);
     EXPECT_EQ(gesehen.bildname, "Fehler");
     EXPECT_EQ(gesehen.knoepfe, QStringList{"OK"});
+}
+
+// A question: the program's message style with two buttons; Enter and Esc choose the one that
+// changes nothing.
+TEST(Meldungsfenster, FragenMitZweiKnoepfenUndAbbrechenAlsVorgabe) {
+    const TFrageanzeige vorher = FrageanzeigeBinden({});
+    MeldungsfensterBinden();
+    struct Fall {
+        const char* was;
+        std::function<void(QMessageBox&)> antworten;
+        bool erwartet;
+    };
+    const Fall faelle[] = {
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Trotzdem", [](QMessageBox& box) { box.buttons().front()->click(); }, true},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        TGesehen gesehen;
+        QString vorgabe;
+        NaechstenDialogBeantworten([&](QWidget& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (box == nullptr) {
+                dialog.close();
+                return;
+            }
+            gesehen.titel = box->windowTitle();
+            gesehen.text = box->text();
+            gesehen.bild = box->icon();
+            for (QAbstractButton* knopf : box->buttons()) {
+                gesehen.knoepfe.append(knopf->text());
+            }
+            vorgabe = box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
+            fall.antworten(*box);
+        });
+        const bool antwort =
+            FrageStellen("Die Datei \"kurs.dat\" wird bearbeitet.", "Trotzdem laden", "Abbrechen");
+        EXPECT_EQ(antwort, fall.erwartet);
+        EXPECT_EQ(gesehen.titel, Anwendungstitel(QCoreApplication::applicationFilePath()));
+        EXPECT_EQ(gesehen.text, QStringLiteral("Die Datei \"kurs.dat\" wird bearbeitet."));
+        EXPECT_EQ(gesehen.bild, QMessageBox::NoIcon);
+        EXPECT_EQ(gesehen.knoepfe, (QStringList{"Trotzdem laden", "Abbrechen"}));
+        EXPECT_EQ(vorgabe, "Abbrechen");
+    }
+    FrageanzeigeBinden(vorher);
 }

@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -344,9 +346,13 @@ TEST_F(Befehle, EinPaarDasNichtLaedtBekommtDieMeldungDesFensters) {
     };
     const Fall faelle[] = {
         {"kaputt.dat", "kaputt.dat: Die Datei paßt nicht zum Dateiformat!\n"},
-        {"ohne.dat", "ohne.dat: Öffnen der Datei ist nicht möglich!\n"},
-        {"kurz.dat", "kurz.dat: Öffnen der Datei ist nicht möglich!\n"},
-        {"fehlt.dat", "fehlt.dat: Öffnen der Datei ist nicht möglich!\n"},
+        // With the file concerned and the reason.
+        {"ohne.dat", "ohne.dat: Öffnen der Datei ist nicht möglich! (ohne.kls: " +
+                         std::string(std::strerror(ENOENT)) + ")\n"},
+        {"kurz.dat",
+         "kurz.dat: Öffnen der Datei ist nicht möglich! (kurz.kls: Dateiende mitten im Satz)\n"},
+        {"fehlt.dat", "fehlt.dat: Öffnen der Datei ist nicht möglich! (fehlt.dat: " +
+                          std::string(std::strerror(ENOENT)) + ")\n"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.paar);

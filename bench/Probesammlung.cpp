@@ -1,4 +1,4 @@
-#include "Sammlung.h"
+#include "Probesammlung.h"
 
 #include "Datentypen_Dateibild.h"
 #include "UKlausur.h"
