@@ -145,7 +145,13 @@ int Import(const TAufruf& aufruf) {
         for (const TProblem& problem : einlesung.Probleme) {
             std::cerr << ProblemText(problem) << '\n';
         }
-        std::cerr << Anzahl(einlesung.Probleme.size(), "Problem", "Probleme")
+        if (einlesung.WeitereProbleme > 0) {
+            std::cerr << "und "
+                      << Anzahl(einlesung.WeitereProbleme, "weiteres Problem", "weitere Probleme")
+                      << '\n';
+        }
+        std::cerr << Anzahl(einlesung.Probleme.size() + einlesung.WeitereProbleme, "Problem",
+                            "Probleme")
                   << "; nichts geschrieben\n";
         return Zurueckgewiesen;
     }

@@ -3,6 +3,7 @@
 #include "Arbeitsmappe.h"
 #include "CsvLesen.h"
 #include "Formelschutz.h"
+#include "Meldungstext.h"
 #include "Spalten.h"
 #include "UKlausur.h"
 #include "Verkettung.h"
@@ -11,8 +12,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 
 namespace tabelle {
@@ -37,15 +40,46 @@ std::string_view OhneRandLeerzeichen(std::string_view text) {
     return text.substr(anfang, text.find_last_not_of(' ') - anfang + 1);
 }
 
+// The problems of one file or sheet: the first kept by place, the others counted.
+struct TProblemliste {
+    std::vector<TProblem> probleme;
+    std::size_t weitere = 0;
+
+    void NachOrtOrdnen() {
+        std::stable_sort(probleme.begin(), probleme.end(),
+                         [](const TProblem& a, const TProblem& b) {
+                             return std::tie(a.Zeile, a.Spalte) < std::tie(b.Zeile, b.Spalte);
+                         });
+    }
+    void Kuerzen() {
+        if (probleme.size() > MeldungenHoechstens) {
+            weitere += probleme.size() - MeldungenHoechstens;
+            probleme.resize(MeldungenHoechstens);
+        }
+    }
+};
+
 class TPruefer {
 public:
-    TPruefer(const std::string& datei, std::vector<TProblem>& probleme, std::string blatt = {})
+    TPruefer(const std::string& datei, TProblemliste& probleme, std::string blatt = {})
         : datei_(datei)
         , blatt_(std::move(blatt))
         , probleme_(probleme) {}
 
+    // Problems come row by row, so once enough are kept, those of later rows are only counted.
+    // A row's own come in any order of its columns; when they pile up, the first by place are
+    // kept. The list stays short however many rows or columns are bad.
     void Melden(std::size_t zeile, std::size_t spalte, std::string text) {
-        probleme_.push_back({datei_, zeile, spalte, std::move(text), blatt_});
+        auto& probleme = probleme_.probleme;
+        if (probleme.size() >= MeldungenHoechstens && zeile > probleme.back().Zeile) {
+            ++probleme_.weitere;
+            return;
+        }
+        probleme.push_back({datei_, zeile, spalte, std::move(text), blatt_});
+        if (probleme.size() >= 2 * MeldungenHoechstens) {
+            probleme_.NachOrtOrdnen();
+            probleme_.Kuerzen();
+        }
     }
 
     template <std::size_t N>
@@ -104,7 +138,7 @@ public:
 private:
     const std::string& datei_;
     const std::string blatt_; // empty for a CSV file
-    std::vector<TProblem>& probleme_;
+    TProblemliste& probleme_;
 };
 
 // One row: its cells by field, and what went wrong.
@@ -303,10 +337,18 @@ void KlausurenLesen(const std::vector<TCsvZeile>& zeilen, TPruefer& pruefer, TEi
     }
 }
 
-void NachOrtOrdnen(std::vector<TProblem>& probleme) {
-    std::stable_sort(probleme.begin(), probleme.end(), [](const TProblem& a, const TProblem& b) {
-        return std::tie(a.Zeile, a.Spalte) < std::tie(b.Zeile, b.Spalte);
-    });
+// The persons' problems, then the exams', each in the order of their places; the first
+// MeldungenHoechstens of them kept.
+void ProblemeSammeln(TEinlesung& einlesung, TProblemliste personen, TProblemliste klausuren) {
+    personen.NachOrtOrdnen();
+    klausuren.NachOrtOrdnen();
+    personen.probleme.insert(personen.probleme.end(),
+                             std::make_move_iterator(klausuren.probleme.begin()),
+                             std::make_move_iterator(klausuren.probleme.end()));
+    personen.weitere += klausuren.weitere;
+    personen.Kuerzen();
+    einlesung.Probleme = std::move(personen.probleme);
+    einlesung.WeitereProbleme = personen.weitere;
 }
 
 } // namespace
@@ -316,7 +358,9 @@ std::string ProblemText(const TProblem& problem) {
         return problem.Datei + ": " + problem.Text;
     }
     if (!problem.Blatt.empty()) {
-        return problem.Datei + ":" + problem.Blatt +
+        // A sheet's name as it stands, unless the rule for values cuts or marks it.
+        const std::string blatt = Anzeige(problem.Blatt);
+        return problem.Datei + ":" + (blatt == "'" + problem.Blatt + "'" ? problem.Blatt : blatt) +
                (problem.Spalte == 0 ? ", Zeile " + std::to_string(problem.Zeile)
                                     : "!" + Zellname(problem.Zeile, problem.Spalte - 1)) +
                ": " + problem.Text;
@@ -332,13 +376,13 @@ TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausure
                     int aktuellesJahr) {
     TEinlesung einlesung;
     std::unordered_map<std::int32_t, TBekanntePerson> bekannt;
-    std::vector<TProblem> personProbleme;
+    TProblemliste personProbleme;
     TPruefer personPruefer(personen.Name, personProbleme);
     const auto personTabelle = TabelleLesen(personen, personPruefer);
     if (personTabelle) {
         PersonenLesen(personTabelle->Zeilen, personPruefer, einlesung, bekannt);
     }
-    std::vector<TProblem> klausurProbleme;
+    TProblemliste klausurProbleme;
     if (klausuren != nullptr) {
         TPruefer klausurPruefer(klausuren->Name, klausurProbleme);
         const auto klausurTabelle = TabelleLesen(*klausuren, klausurPruefer);
@@ -348,11 +392,7 @@ TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausure
                            aktuellesJahr);
         }
     }
-    NachOrtOrdnen(personProbleme);
-    NachOrtOrdnen(klausurProbleme);
-    einlesung.Probleme = std::move(personProbleme);
-    einlesung.Probleme.insert(einlesung.Probleme.end(), klausurProbleme.begin(),
-                              klausurProbleme.end());
+    ProblemeSammeln(einlesung, std::move(personProbleme), std::move(klausurProbleme));
     return einlesung;
 }
 
@@ -360,7 +400,7 @@ TEinlesung Einlesen(const TGeleseneTabelle& personen, const TGeleseneTabelle* kl
                     int aktuellesJahr) {
     TEinlesung einlesung;
     std::unordered_map<std::int32_t, TBekanntePerson> bekannt;
-    std::vector<TProblem> personProbleme;
+    TProblemliste personProbleme;
     TPruefer personPruefer(personen.Datei, personProbleme, personen.Blatt);
     if (personen.Zeilen.empty()) {
         personPruefer.Melden(1, 0,
@@ -369,17 +409,13 @@ TEinlesung Einlesen(const TGeleseneTabelle& personen, const TGeleseneTabelle* kl
     } else {
         PersonenLesen(personen.Zeilen, personPruefer, einlesung, bekannt);
     }
-    std::vector<TProblem> klausurProbleme;
+    TProblemliste klausurProbleme;
     // An empty sheet of exams holds none, as a missing one.
     if (klausuren != nullptr && !klausuren->Zeilen.empty() && !personen.Zeilen.empty()) {
         TPruefer klausurPruefer(klausuren->Datei, klausurProbleme, klausuren->Blatt);
         KlausurenLesen(klausuren->Zeilen, klausurPruefer, einlesung, bekannt, aktuellesJahr);
     }
-    NachOrtOrdnen(personProbleme);
-    NachOrtOrdnen(klausurProbleme);
-    einlesung.Probleme = std::move(personProbleme);
-    einlesung.Probleme.insert(einlesung.Probleme.end(), klausurProbleme.begin(),
-                              klausurProbleme.end());
+    ProblemeSammeln(einlesung, std::move(personProbleme), std::move(klausurProbleme));
     return einlesung;
 }
 

@@ -9,18 +9,11 @@
 #include "kern/Utf8.h"
 #include "kern/Zeichensatz.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace tabelle {
 
 namespace {
-
-std::string CodePunkt(char32_t zeichen) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(zeichen));
-    return text;
-}
 
 // Texts have been read as UTF-8 already; a cell that is not is a fault of the reader.
 std::u32string Zeichen(std::string_view text) {
@@ -69,18 +62,6 @@ std::string Stellenfehler(const plattform::TMaske& leer, const std::u32string& z
 
 } // namespace
 
-std::string Anzeige(std::string_view text) {
-    std::string anzeige = "'";
-    for (const char32_t z : Zeichen(text)) {
-        if (plattform::Steuerzeichen(z)) {
-            anzeige += "<" + CodePunkt(z) + ">";
-        } else {
-            plattform::Utf8Anhaengen(anzeige, z);
-        }
-    }
-    return anzeige + "'";
-}
-
 TErgebnis<std::int32_t> ZahlLesen(std::string_view text, std::int32_t hoechstens) {
     if (text.empty()) {
         return TFehler{"fehlt"};
@@ -111,14 +92,14 @@ TErgebnis<std::string> TextLesen(std::string_view text, std::size_t kapazitaet) 
     std::size_t anzahl = 0;
     for (const char32_t z : Zeichen(text)) {
         if (plattform::Steuerzeichen(z)) {
-            return TFehler{Anzeige(text) + ": das Steuerzeichen " + CodePunkt(z) +
+            return TFehler{Anzeige(text) + ": das Steuerzeichen " + Codepunkt(z) +
                            " nimmt das Feld nicht an"};
         }
         const auto byte = plattform::Windows1252Byte(z);
         if (!byte) {
             std::string zeichen;
             plattform::Utf8Anhaengen(zeichen, z);
-            return TFehler{Anzeige(text) + ": '" + zeichen + "' (" + CodePunkt(z) +
+            return TFehler{Anzeige(text) + ": '" + zeichen + "' (" + Codepunkt(z) +
                            ") gibt es in Windows-1252 nicht"};
         }
         bytes.push_back(static_cast<char>(*byte));

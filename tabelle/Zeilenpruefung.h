@@ -3,6 +3,8 @@
 // entered. Each takes the cell's text (UTF-8) and gives the value to store or the German text
 // of the problem, which names the value as written.
 
+#include "Meldungstext.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,9 +18,6 @@ struct TFehler {
 };
 
 template <class T> using TErgebnis = std::variant<T, TFehler>;
-
-// A value as messages show it: in single quotes, control characters as U+XXXX in angle brackets.
-std::string Anzeige(std::string_view text);
 
 // A whole number by the integer rule of the window's number fields, from 0 to `hoechstens`.
 TErgebnis<std::int32_t> ZahlLesen(std::string_view text, std::int32_t hoechstens);
