@@ -149,13 +149,17 @@ public:
         : zeile_(zeile)
         , kopf_(kopf)
         , namen_(namen)
-        , pruefer_(pruefer) {}
-
-    std::string_view Zelle(std::size_t feld) const {
-        const TSpalte s = kopf_.spalteVon[feld];
-        return s && *s < zeile_.Felder.size() ? std::string_view(zeile_.Felder[*s])
-                                              : std::string_view();
+        , pruefer_(pruefer) {
+        for (std::size_t feld = 0; feld < N; ++feld) {
+            const TSpalte s = kopf_.spalteVon[feld];
+            zellen_[feld] = s && *s < zeile_.Felder.size() ? std::string_view(zeile_.Felder[*s])
+                                                           : std::string_view();
+        }
     }
+
+    // A column the table does not have is an empty cell.
+    const std::array<std::string_view, N>& Zellen() const { return zellen_; }
+    std::string_view Zelle(std::size_t feld) const { return zellen_[feld]; }
 
     void Melden(std::size_t feld, const std::string& text) {
         gut_ = false;
@@ -165,32 +169,27 @@ public:
             pruefer_.Melden(zeile_.Zeile, *s + 1, std::string(namen_[feld]) + ": " + text);
         }
     }
-
-    // The value, or nothing after reporting the problem.
-    template <class T> std::optional<T> Wert(std::size_t feld, TErgebnis<T> ergebnis) {
-        if (auto* fehler = std::get_if<TFehler>(&ergebnis)) {
-            Melden(feld, fehler->Text);
-            return std::nullopt;
-        }
-        return std::get<T>(std::move(ergebnis));
-    }
-
-    template <std::uint8_t K> void Text(std::size_t feld, plattform::TKurzString<K>& ziel) {
-        if (const auto bytes = Wert(feld, TextLesen(Zelle(feld), K))) {
-            ziel.setzen(*bytes);
+    void Melden(const std::vector<TFeldfehler>& fehler) {
+        for (const TFeldfehler& f : fehler) {
+            Melden(f.Feld, f.Text);
         }
     }
 
     bool Gut() const { return gut_; }
-    std::size_t Zeilennummer() const { return zeile_.Zeile; }
 
 private:
     const TCsvZeile& zeile_;
     const TKopf<N>& kopf_;
     const std::array<std::string_view, N>& namen_;
     TPruefer& pruefer_;
+    std::array<std::string_view, N> zellen_;
     bool gut_ = true;
 };
+
+bool Fehlerfrei(const std::vector<TFeldfehler>& fehler, std::size_t feld) {
+    return std::none_of(fehler.begin(), fehler.end(),
+                        [feld](const TFeldfehler& f) { return f.Feld == feld; });
+}
 
 struct TBekanntePerson {
     std::size_t zeile;
@@ -238,48 +237,22 @@ void PersonenLesen(const std::vector<TCsvZeile>& zeilen, TPruefer& pruefer, TEin
         const TCsvZeile& csv = zeilen[i];
         pruefer.Ueberzaehlige(csv, kopf);
         TZeile zeile(csv, kopf, PersonSpalten, pruefer);
-        TPerson p{};
-        const auto nummer = zeile.Wert(
-            PMatrikelnummer, ZahlLesen(zeile.Zelle(PMatrikelnummer), MatrikelnummerHoechstens));
-        if (nummer) {
-            p.Matrikelnummer = *nummer;
+        const TPersonzeile gelesen = PersonzeileLesen(zeile.Zellen());
+        const std::int32_t nummer = gelesen.Person.Matrikelnummer;
+        if (Fehlerfrei(gelesen.Fehler, PMatrikelnummer)) {
             const auto [eintrag, neu] = bekannt.try_emplace(
-                *nummer, TBekanntePerson{csv.Zeile, std::string(zeile.Zelle(PName)),
-                                         std::string(zeile.Zelle(PVorname)), std::nullopt});
+                nummer, TBekanntePerson{csv.Zeile, std::string(zeile.Zelle(PName)),
+                                        std::string(zeile.Zelle(PVorname)), std::nullopt});
             if (!neu) {
                 zeile.Melden(PMatrikelnummer, Anzeige(zeile.Zelle(PMatrikelnummer)) +
                                                   " steht schon in Zeile " +
                                                   std::to_string(eintrag->second.zeile));
             }
         }
-        if (zeile.Zelle(PName).empty()) {
-            zeile.Melden(PName, "fehlt; jede Person braucht einen Namen");
-        } else {
-            zeile.Text(PName, p.Name);
-        }
-        zeile.Text(PVorname, p.Vorname);
-        zeile.Text(PStrasseHausnr, p.StrasseHausnr);
-        if (const auto plz =
-                zeile.Wert(PPLZ, MaskeLesen(zeile.Zelle(PPLZ), PlzVorlage, PlzGespeichert))) {
-            p.PLZ.setzen(*plz);
-        }
-        zeile.Text(PWohnort, p.Wohnort);
-        if (const auto telefon =
-                zeile.Wert(PTelefonnummer, MaskeLesen(zeile.Zelle(PTelefonnummer), TelefonVorlage,
-                                                      TelefonGespeichert))) {
-            p.Telefonnummer.setzen(*telefon);
-        }
-        zeile.Text(PEMail, p.EMail);
-        p.Fachrichtung =
-            zeile.Wert(PFachrichtung, FachrichtungLesen(zeile.Zelle(PFachrichtung))).value_or(0);
-        p.Verwaltungssemester =
-            zeile.Wert(PVerwaltungssemester, SemesterLesen(zeile.Zelle(PVerwaltungssemester)))
-                .value_or(0);
-        p.Fachsemester =
-            zeile.Wert(PFachsemester, SemesterLesen(zeile.Zelle(PFachsemester))).value_or(0);
+        zeile.Melden(gelesen.Fehler);
         if (zeile.Gut()) {
-            bekannt.at(p.Matrikelnummer).index = einlesung.Personen.size();
-            einlesung.Personen.push_back(p);
+            bekannt.at(nummer).index = einlesung.Personen.size();
+            einlesung.Personen.push_back(gelesen.Person);
             einlesung.Klausuren.emplace_back();
         }
     }
@@ -293,10 +266,10 @@ void KlausurenLesen(const std::vector<TCsvZeile>& zeilen, TPruefer& pruefer, TEi
         const TCsvZeile& csv = zeilen[i];
         pruefer.Ueberzaehlige(csv, kopf);
         TZeile zeile(csv, kopf, KlausurSpalten, pruefer);
+        const TKlausurzeile gelesen = KlausurzeileLesen(zeile.Zellen(), aktuellesJahr);
         const TBekanntePerson* person = nullptr;
-        if (const auto nummer = zeile.Wert(KMatrikelnummer, ZahlLesen(zeile.Zelle(KMatrikelnummer),
-                                                                      MatrikelnummerHoechstens))) {
-            const auto gefunden = bekannt.find(*nummer);
+        if (Fehlerfrei(gelesen.Fehler, KMatrikelnummer)) {
+            const auto gefunden = bekannt.find(gelesen.Matrikelnummer);
             if (gefunden == bekannt.end()) {
                 zeile.Melden(KMatrikelnummer, Anzeige(zeile.Zelle(KMatrikelnummer)) +
                                                   " ist keine Person der Personendatei");
@@ -318,21 +291,9 @@ void KlausurenLesen(const std::vector<TCsvZeile>& zeilen, TPruefer& pruefer, TEi
                 }
             }
         }
-        TKlausur k{};
-        if (zeile.Zelle(KFach).empty()) {
-            zeile.Melden(KFach, "fehlt; jede Klausur braucht ein Fach");
-        } else {
-            zeile.Text(KFach, k.Fachname);
-        }
-        if (const auto datum = zeile.Wert(KDatum, DatumLesen(zeile.Zelle(KDatum), aktuellesJahr))) {
-            k.Datum = *datum;
-        }
-        if (const auto punkte =
-                zeile.Wert(KPunkte, ZahlLesen(zeile.Zelle(KPunkte), PunkteHoechstens))) {
-            k.Punkte = static_cast<std::uint8_t>(*punkte);
-        }
+        zeile.Melden(gelesen.Fehler);
         if (zeile.Gut() && person != nullptr && person->index) {
-            einlesung.Klausuren[*person->index].push_back(k);
+            einlesung.Klausuren[*person->index].push_back(gelesen.Klausur);
         }
     }
 }

@@ -78,22 +78,9 @@ void Kopf(const std::array<std::string_view, N>& namen, const TZeilenziel& zeile
     zeile(kopf);
 }
 
-using TKlausurwerte = std::array<TWert, KlausurSpalten.size()>;
-
 void KlausurZeile(const TGelesenePerson* person, const TGeleseneKlausur& klausur,
                   TKlausurwerte& werte, const TZeilenziel& zeile) {
-    if (person != nullptr) {
-        Zahl(werte[KMatrikelnummer], person->Daten.Matrikelnummer);
-        Text(werte[KName], person->Daten.Name);
-        Text(werte[KVorname], person->Daten.Vorname);
-    } else {
-        for (const std::size_t s : {KMatrikelnummer, KName, KVorname}) {
-            Text(werte[s], "");
-        }
-    }
-    Text(werte[KFach], klausur.Daten.Fachname);
-    Datum(werte[KDatum], klausur.Daten.Datum);
-    Zahl(werte[KPunkte], klausur.Daten.Punkte);
+    KlausurWerte(person != nullptr ? &person->Daten : nullptr, klausur.Daten, werte);
     zeile(werte);
 }
 
@@ -123,26 +110,44 @@ std::string DatumAlsText(double tage, bool& tag) {
     return text;
 }
 
+void PersonWerte(const TPerson& p, TPersonwerte& werte) {
+    Zahl(werte[PMatrikelnummer], p.Matrikelnummer);
+    Text(werte[PName], p.Name);
+    Text(werte[PVorname], p.Vorname);
+    Text(werte[PStrasseHausnr], p.StrasseHausnr);
+    Maskentext(werte[PPLZ], p.PLZ, PlzVorlage, PlzGespeichert);
+    Text(werte[PWohnort], p.Wohnort);
+    Maskentext(werte[PTelefonnummer], p.Telefonnummer, TelefonVorlage, TelefonGespeichert);
+    Text(werte[PEMail], p.EMail);
+    if (p.Fachrichtung < std::size(FachrichtungKuerzel)) {
+        Text(werte[PFachrichtung], FachrichtungKuerzel[p.Fachrichtung]);
+    } else {
+        Zahl(werte[PFachrichtung], p.Fachrichtung);
+    }
+    Zahl(werte[PVerwaltungssemester], p.Verwaltungssemester);
+    Zahl(werte[PFachsemester], p.Fachsemester);
+}
+
+void KlausurWerte(const TPerson* person, const TKlausur& klausur, TKlausurwerte& werte) {
+    if (person != nullptr) {
+        Zahl(werte[KMatrikelnummer], person->Matrikelnummer);
+        Text(werte[KName], person->Name);
+        Text(werte[KVorname], person->Vorname);
+    } else {
+        for (const std::size_t s : {KMatrikelnummer, KName, KVorname}) {
+            Text(werte[s], "");
+        }
+    }
+    Text(werte[KFach], klausur.Fachname);
+    Datum(werte[KDatum], klausur.Datum);
+    Zahl(werte[KPunkte], klausur.Punkte);
+}
+
 void PersonenZeilen(const TGelesenesPaar& paar, const TZeilenziel& zeile) {
     Kopf(PersonSpalten, zeile);
-    std::array<TWert, PersonSpalten.size()> werte;
+    TPersonwerte werte;
     for (const TGelesenePerson& person : paar.Personen) {
-        const TPerson& p = person.Daten;
-        Zahl(werte[PMatrikelnummer], p.Matrikelnummer);
-        Text(werte[PName], p.Name);
-        Text(werte[PVorname], p.Vorname);
-        Text(werte[PStrasseHausnr], p.StrasseHausnr);
-        Maskentext(werte[PPLZ], p.PLZ, PlzVorlage, PlzGespeichert);
-        Text(werte[PWohnort], p.Wohnort);
-        Maskentext(werte[PTelefonnummer], p.Telefonnummer, TelefonVorlage, TelefonGespeichert);
-        Text(werte[PEMail], p.EMail);
-        if (p.Fachrichtung < std::size(FachrichtungKuerzel)) {
-            Text(werte[PFachrichtung], FachrichtungKuerzel[p.Fachrichtung]);
-        } else {
-            Zahl(werte[PFachrichtung], p.Fachrichtung);
-        }
-        Zahl(werte[PVerwaltungssemester], p.Verwaltungssemester);
-        Zahl(werte[PFachsemester], p.Fachsemester);
+        PersonWerte(person.Daten, werte);
         zeile(werte);
     }
 }

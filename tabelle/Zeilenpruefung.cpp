@@ -1,7 +1,5 @@
 #include "Zeilenpruefung.h"
 
-#include "Datentypen.h"
-#include "Spalten.h"
 #include "kern/Datum.h"
 #include "kern/Ganzzahl.h"
 #include "kern/Konvertierungsfehler.h"
@@ -185,6 +183,82 @@ TErgebnis<double> DatumLesen(std::string_view text, int aktuellesJahr) {
     } catch (const plattform::EKonvertierungsfehler&) {
         return TFehler{Anzeige(text) + " ist kein gültiges Datum" + gelesen + ")"};
     }
+}
+
+namespace {
+
+// A cell's value into its field, or its problem into the list.
+template <class T, class Z>
+void Eintragen(TErgebnis<T> ergebnis, std::size_t feld, Z& ziel, std::vector<TFeldfehler>& fehler) {
+    if (auto* f = std::get_if<TFehler>(&ergebnis)) {
+        fehler.push_back({feld, std::move(f->Text)});
+    } else {
+        ziel = static_cast<Z>(std::get<T>(std::move(ergebnis)));
+    }
+}
+
+template <std::uint8_t K>
+void Eintragen(TErgebnis<std::string> ergebnis, std::size_t feld, plattform::TKurzString<K>& ziel,
+               std::vector<TFeldfehler>& fehler) {
+    if (auto* f = std::get_if<TFehler>(&ergebnis)) {
+        fehler.push_back({feld, std::move(f->Text)});
+    } else {
+        ziel.setzen(std::get<std::string>(ergebnis));
+    }
+}
+
+// A text for its field, of at most the field's capacity.
+template <std::uint8_t K>
+void Text(std::string_view zelle, std::size_t feld, plattform::TKurzString<K>& ziel,
+          std::vector<TFeldfehler>& fehler) {
+    Eintragen(TextLesen(zelle, K), feld, ziel, fehler);
+}
+
+// A text that must not be empty: the name a person needs, the subject an exam needs.
+template <std::uint8_t K>
+void Pflichttext(std::string_view zelle, std::size_t feld, const char* wozu,
+                 plattform::TKurzString<K>& ziel, std::vector<TFeldfehler>& fehler) {
+    if (zelle.empty()) {
+        fehler.push_back({feld, std::string("fehlt; ") + wozu});
+    } else {
+        Text(zelle, feld, ziel, fehler);
+    }
+}
+
+} // namespace
+
+TPersonzeile PersonzeileLesen(std::span<const std::string_view, PersonSpalten.size()> zellen) {
+    TPersonzeile z;
+    TPerson& p = z.Person;
+    auto& f = z.Fehler;
+    Eintragen(ZahlLesen(zellen[PMatrikelnummer], MatrikelnummerHoechstens), PMatrikelnummer,
+              p.Matrikelnummer, f);
+    Pflichttext(zellen[PName], PName, "jede Person braucht einen Namen", p.Name, f);
+    Text(zellen[PVorname], PVorname, p.Vorname, f);
+    Text(zellen[PStrasseHausnr], PStrasseHausnr, p.StrasseHausnr, f);
+    Eintragen(MaskeLesen(zellen[PPLZ], PlzVorlage, PlzGespeichert), PPLZ, p.PLZ, f);
+    Text(zellen[PWohnort], PWohnort, p.Wohnort, f);
+    Eintragen(MaskeLesen(zellen[PTelefonnummer], TelefonVorlage, TelefonGespeichert),
+              PTelefonnummer, p.Telefonnummer, f);
+    Text(zellen[PEMail], PEMail, p.EMail, f);
+    Eintragen(FachrichtungLesen(zellen[PFachrichtung]), PFachrichtung, p.Fachrichtung, f);
+    Eintragen(SemesterLesen(zellen[PVerwaltungssemester]), PVerwaltungssemester,
+              p.Verwaltungssemester, f);
+    Eintragen(SemesterLesen(zellen[PFachsemester]), PFachsemester, p.Fachsemester, f);
+    return z;
+}
+
+TKlausurzeile KlausurzeileLesen(std::span<const std::string_view, KlausurSpalten.size()> zellen,
+                                int aktuellesJahr) {
+    TKlausurzeile z;
+    TKlausur& k = z.Klausur;
+    auto& f = z.Fehler;
+    Eintragen(ZahlLesen(zellen[KMatrikelnummer], MatrikelnummerHoechstens), KMatrikelnummer,
+              z.Matrikelnummer, f);
+    Pflichttext(zellen[KFach], KFach, "jede Klausur braucht ein Fach", k.Fachname, f);
+    Eintragen(DatumLesen(zellen[KDatum], aktuellesJahr), KDatum, k.Datum, f);
+    Eintragen(ZahlLesen(zellen[KPunkte], PunkteHoechstens), KPunkte, k.Punkte, f);
+    return z;
 }
 
 } // namespace tabelle
