@@ -199,15 +199,18 @@ int Pruefen(const TAufruf& aufruf) {
     if (!paar) {
         return NichtMoeglich;
     }
-    for (std::string& befund : Befunde(*paar)) {
+    const TBefunde saetze = Befunde(*paar);
+    for (const std::string& befund : saetze.Zeilen) {
         std::cout << befund << '\n';
-        befunde.push_back(std::move(befund));
     }
-    if (befunde.empty()) {
+    if (saetze.Weitere > 0) {
+        std::cout << "und " << Anzahl(saetze.Weitere, "weiterer Befund", "weitere Befunde") << '\n';
+    }
+    if (befunde.empty() && saetze.Leer()) {
         std::cout << paarName << ": nichts Auffälliges\n";
         return Erledigt;
     }
-    std::cout << Anzahl(befunde.size(), "Befund", "Befunde") << '\n';
+    std::cout << Anzahl(befunde.size() + saetze.Anzahl(), "Befund", "Befunde") << '\n';
     return Zurueckgewiesen;
 }
 

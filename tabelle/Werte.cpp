@@ -78,12 +78,6 @@ void Kopf(const std::array<std::string_view, N>& namen, const TZeilenziel& zeile
     zeile(kopf);
 }
 
-void KlausurZeile(const TGelesenePerson* person, const TGeleseneKlausur& klausur,
-                  TKlausurwerte& werte, const TZeilenziel& zeile) {
-    KlausurWerte(person != nullptr ? &person->Daten : nullptr, klausur.Daten, werte);
-    zeile(werte);
-}
-
 } // namespace
 
 std::size_t Zeichenzahl(std::string_view utf8) {
@@ -102,12 +96,22 @@ std::string DatumAlsText(double tage, bool& tag) {
     const auto wieder = datum ? plattform::KalenderdatumZuTagen(*datum) : std::nullopt;
     tag = wieder && std::bit_cast<std::uint64_t>(*wieder) == std::bit_cast<std::uint64_t>(tage);
     char text[24];
-    if (tag) {
-        std::snprintf(text, sizeof text, "%02d.%02d.%04d", datum->Tag, datum->Monat, datum->Jahr);
-    } else {
+    if (!tag) {
         std::snprintf(text, sizeof text, "0x%016" PRIX64, std::bit_cast<std::uint64_t>(tage));
+        return text;
     }
-    return text;
+    // By hand: snprintf took most of the time of writing a date.
+    const auto ziffern = [](char* ziel, int wert, int stellen) {
+        for (int i = stellen - 1; i >= 0; --i, wert /= 10) {
+            ziel[i] = static_cast<char>('0' + wert % 10);
+        }
+    };
+    ziffern(text, datum->Tag, 2);
+    text[2] = '.';
+    ziffern(text + 3, datum->Monat, 2);
+    text[5] = '.';
+    ziffern(text + 6, datum->Jahr, 4);
+    return std::string(text, 10);
 }
 
 void PersonWerte(const TPerson& p, TPersonwerte& werte) {
@@ -128,7 +132,7 @@ void PersonWerte(const TPerson& p, TPersonwerte& werte) {
     Zahl(werte[PFachsemester], p.Fachsemester);
 }
 
-void KlausurWerte(const TPerson* person, const TKlausur& klausur, TKlausurwerte& werte) {
+void KlausurPersonWerte(const TPerson* person, TKlausurwerte& werte) {
     if (person != nullptr) {
         Zahl(werte[KMatrikelnummer], person->Matrikelnummer);
         Text(werte[KName], person->Name);
@@ -138,6 +142,9 @@ void KlausurWerte(const TPerson* person, const TKlausur& klausur, TKlausurwerte&
             Text(werte[s], "");
         }
     }
+}
+
+void KlausurWerte(const TKlausur& klausur, TKlausurwerte& werte) {
     Text(werte[KFach], klausur.Fachname);
     Datum(werte[KDatum], klausur.Datum);
     Zahl(werte[KPunkte], klausur.Punkte);
@@ -156,12 +163,16 @@ void KlausurenZeilen(const TGelesenesPaar& paar, const TZeilenziel& zeile) {
     Kopf(KlausurSpalten, zeile);
     TKlausurwerte werte;
     for (const TGelesenePerson& person : paar.Personen) {
+        KlausurPersonWerte(&person.Daten, werte);
         for (const TGeleseneKlausur& klausur : person.Klausuren) {
-            KlausurZeile(&person, klausur, werte, zeile);
+            KlausurWerte(klausur.Daten, werte);
+            zeile(werte);
         }
     }
+    KlausurPersonWerte(nullptr, werte);
     for (const TGeleseneKlausur& klausur : paar.NachDemEnde) {
-        KlausurZeile(nullptr, klausur, werte, zeile);
+        KlausurWerte(klausur.Daten, werte);
+        zeile(werte);
     }
 }
 

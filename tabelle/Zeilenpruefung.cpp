@@ -114,23 +114,23 @@ TErgebnis<std::string> MaskeLesen(std::string_view text, std::u32string_view vor
                                   std::size_t gespeichert) {
     const std::u32string zeichen = Zeichen(text);
     const plattform::TMaske leer(vorlage, U'.');
-    const std::string maske = " (Maske " + Muster(vorlage) + ")";
+    const auto maske = [vorlage] { return " (Maske " + Muster(vorlage) + ")"; };
     if (zeichen.size() > static_cast<std::size_t>(leer.Laenge())) {
         return TFehler{Anzeige(text) + " hat " + std::to_string(zeichen.size()) +
                        " Zeichen, das Feld " + std::to_string(leer.Laenge()) +
                        " Stellen, von denen es die ersten " + std::to_string(gespeichert) +
-                       " speichert" + maske};
+                       " speichert" + maske()};
     }
     plattform::TMaske feld = leer;
     if (!feld.Ausfuellen(zeichen)) {
-        return TFehler{Anzeige(text) + ": " + Stellenfehler(leer, zeichen) + maske};
+        return TFehler{Anzeige(text) + ": " + Stellenfehler(leer, zeichen) + maske()};
     }
     const std::u32string gelesen = feld.Text();
     for (std::size_t i = gespeichert; i < gelesen.size(); ++i) {
         if (feld.Eingabestelle(static_cast<int>(i)) && gelesen[i] != U' ') {
             return TFehler{Anzeige(text) + ": an Stelle " + std::to_string(i + 1) + " steht '" +
                            Einzeln(gelesen[i]) + "', das Feld speichert nur die ersten " +
-                           std::to_string(gespeichert) + " Stellen" + maske};
+                           std::to_string(gespeichert) + " Stellen" + maske()};
         }
     }
     std::string bytes;

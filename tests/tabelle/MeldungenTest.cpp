@@ -225,3 +225,22 @@ TEST_F(Meldungen, DieListeBleibtKurzBeiHunderttausendSchlechtenZeilen) {
     EXPECT_EQ(tabelle::ProblemText(zeile.Probleme[1]),
               "p.csv:2:3: 'x' steht in einer Spalte ohne Namen der Kopfzeile");
 }
+
+// `pruefen` likewise: the first 100 findings, then how many more.
+TEST_F(Meldungen, PruefenZeigtDieErstenHundertBefunde) {
+    std::vector<TTestperson> paar;
+    for (std::int32_t i = 0; i < 150; ++i) {
+        TPerson p = MitLeerenMasken(PersonMit(i, "Muster"));
+        p.Fachrichtung = 9;
+        paar.push_back({p, {}});
+    }
+    PaarSchreiben(ordner.pfad("kurs.dat"), paar);
+    const TLauf lauf = Lauf({"pruefen", "kurs.dat"});
+    EXPECT_EQ(lauf.rueckgabe, 1);
+    const auto zeilen = Zeilen(lauf.aus);
+    ASSERT_EQ(zeilen.size(), 102u);
+    EXPECT_EQ(zeilen[99], "kurs.dat, Satz 100 (Matrikelnummer 99): die Fachrichtung 9 liegt über "
+                          "8; das Fenster zeigt WI und speichert beim Ändern 8");
+    EXPECT_EQ(zeilen[100], "und 50 weitere Befunde");
+    EXPECT_EQ(zeilen[101], "150 Befunde");
+}
