@@ -2,17 +2,13 @@
 // working state after every load: the lists are sound, a successful load holds exactly what
 // the files say in the order insertion gives and what a read-only read as a collection value
 // gives, with the pair's identity, a failed load changed nothing, and what loaded saves back
-// to exactly the canonical bytes of the records.
-//
-// Input: byte 0 steers: bits 0-4 the number of person records, bit 5 no exam file, bit 6
-// start from a list in memory, bit 7 the person file gets byte 1 mod 204 extra bytes.
-// Byte 2 is the operation at which an input/output failure is injected (0: none), byte 3
-// bit 0 makes it last from then on, bit 1 leaves out the person file. The rest is the person
-// file, then the exam file.
+// to exactly the canonical bytes of the records. The layout of an input is at the head of
+// Ladeeingabe.h.
 
 #include "Datentypen.h"
 #include "Datentypen_Dateibild.h"
 #include "Fuzzumgebung.h"
+#include "Ladeeingabe.h"
 #include "Sammlung.h"
 #include "UKlausur.h"
 #include "Zeigeroperationen.h"
@@ -278,21 +274,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-    if (groesse < 4) {
+    const auto eingabe = fuzz::LadeeingabeLesen(daten, groesse);
+    if (!eingabe) {
         return 0;
     }
-    const unsigned steuer = daten[0];
-    const std::size_t anzahl = steuer & 0x1f;
-    const bool ohneKlausurdatei = (steuer & 0x20) != 0;
-    const bool alteListe = (steuer & 0x40) != 0;
-    const std::size_t zusatz = (steuer & 0x80) != 0 ? daten[1] % 204 : 0;
-    const std::int64_t einspeisen = daten[2];
-    const bool dauerhaft = (daten[3] & 1) != 0;
-    const bool ohnePersonendatei = (daten[3] & 2) != 0;
-    const std::size_t rest = groesse - 4;
-    const std::size_t personenLaenge = std::min(rest, anzahl * 204 + zusatz);
-    const TBytes personen(daten + 4, daten + 4 + personenLaenge);
-    const TBytes klausuren(daten + 4 + personenLaenge, daten + groesse);
+    const bool ohneKlausurdatei = eingabe->OhneKlausurdatei;
+    const bool alteListe = eingabe->AlteListe;
+    const std::int64_t einspeisen = eingabe->Einspeisen;
+    const bool dauerhaft = eingabe->Dauerhaft;
+    const bool ohnePersonendatei = eingabe->OhnePersonendatei;
+    const TBytes personen(eingabe->Personen.begin(), eingabe->Personen.end());
+    const TBytes klausuren(eingabe->Klausuren.begin(), eingabe->Klausuren.end());
 
     const std::string personName = Ordner + "/kurs.dat";
     const std::string klausurName = Ordner + "/kurs.kls";

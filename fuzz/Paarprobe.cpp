@@ -2,6 +2,7 @@
 
 #include "Datentypen_Dateibild.h"
 #include "Fuzzumgebung.h"
+#include "Pruefen.h"
 #include "UKlausur.h"
 
 #include <filesystem>
@@ -28,6 +29,10 @@ std::optional<tabelle::TGelesenesPaar> GespeichertUndGelesen(const tabelle::TEin
     auto paar = tabelle::PaarLesen(ziel);
     Pruefen(paar.has_value() && Meldungen.empty(), "das geschriebene Paar lädt nicht");
     Pruefen(paar->NachDemEnde.empty() && paar->RestBytes == 0, "Sätze hinter dem Ende");
+    // What an import wrote, pruefen finds clean: its export imports to the same pair.
+    const tabelle::TBefunde befunde = tabelle::Befunde(*paar);
+    Pruefen(befunde.Leer(), "pruefen findet im eingelesenen Paar: " +
+                                (befunde.Leer() ? std::string() : befunde.Zeilen.front()));
     return paar;
 }
 

@@ -7,9 +7,10 @@
 
 #include <optional>
 
-// Saves the rows as Ordner/kurs.dat and reads the pair back, checking that it loads and has
-// nothing behind its last group. An empty list must be refused with the program's message and
-// leave no file; then the working state is reset and the result is empty.
+// Saves the rows as Ordner/kurs.dat and reads the pair back, checking that it loads, has
+// nothing behind its last group and that pruefen finds nothing in it. An empty list must be refused
+// with the program's message and leave no file; then the working state is reset and the result is
+// empty.
 namespace fuzz {
 
 std::optional<tabelle::TGelesenesPaar> GespeichertUndGelesen(const tabelle::TEinlesung& einlesung);

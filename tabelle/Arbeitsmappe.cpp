@@ -1,4 +1,5 @@
 #include "Arbeitsmappe.h"
+#include "Meldungstext.h"
 
 #include <expat.h>
 #include <zip.h>
@@ -160,8 +161,11 @@ TMappenblaetter BlaetterWaehlen(std::vector<TBlatt> gelesen, const std::vector<s
     if (personen == gelesen.end()) {
         if (alle.size() != 1 || gelesen.empty()) {
             std::string namen;
-            for (const std::string& name : alle) {
-                namen += (namen.empty() ? "'" : ", '") + name + "'";
+            for (std::size_t i = 0; i < std::min(alle.size(), AufzaehlungHoechstens); ++i) {
+                namen += (namen.empty() ? "" : ", ") + Anzeige(alle[i]);
+            }
+            if (alle.size() > AufzaehlungHoechstens) {
+                namen += " und " + Anzahl(alle.size() - AufzaehlungHoechstens) + " weitere";
             }
             throw EMappenfehler("hat kein Blatt 'Personen'" +
                                 (namen.empty() ? std::string(" und überhaupt kein Blatt")
@@ -181,8 +185,8 @@ void TBlattBauer::Zelle(std::size_t zeile, std::size_t spalte, std::string text)
         return;
     }
     if (zeile < 1 || zeile > BlattZeilenHoechstens || spalte >= BlattSpaltenHoechstens) {
-        throw EMappenfehler(Unlesbar + "im Blatt '" + blatt_.Name +
-                            "' steht eine Zelle außerhalb der " + Anzahl(BlattZeilenHoechstens) +
+        throw EMappenfehler(Unlesbar + "im Blatt " + Anzeige(blatt_.Name) +
+                            " steht eine Zelle außerhalb der " + Anzahl(BlattZeilenHoechstens) +
                             " Zeilen und " + Anzahl(BlattSpaltenHoechstens) +
                             " Spalten eines Blattes");
     }
@@ -199,7 +203,7 @@ void TBlattBauer::Zelle(std::size_t zeile, std::size_t spalte, std::string text)
     }
     TCsvZeile& reihe = blatt_.Zeilen.back();
     if (reihe.Zeile != zeile || spalte < reihe.Felder.size()) {
-        throw EMappenfehler(Unlesbar + "im Blatt '" + blatt_.Name + "' steht die Zelle " +
+        throw EMappenfehler(Unlesbar + "im Blatt " + Anzeige(blatt_.Name) + " steht die Zelle " +
                             Zellname(zeile, spalte) + " nach einer späteren");
     }
     reihe.Felder.resize(spalte);

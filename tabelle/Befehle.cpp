@@ -127,7 +127,13 @@ int Import(const TAufruf& aufruf) {
         for (const TProblem& problem : einlesung.Probleme) {
             std::cerr << ProblemText(problem) << '\n';
         }
-        std::cerr << Anzahl(einlesung.Probleme.size(), "Problem", "Probleme")
+        if (einlesung.WeitereProbleme > 0) {
+            std::cerr << "und "
+                      << Anzahl(einlesung.WeitereProbleme, "weiteres Problem", "weitere Probleme")
+                      << '\n';
+        }
+        std::cerr << Anzahl(einlesung.Probleme.size() + einlesung.WeitereProbleme, "Problem",
+                            "Probleme")
                   << "; nichts geschrieben\n";
         return Zurueckgewiesen;
     }
@@ -185,15 +191,18 @@ int Pruefen(const TAufruf& aufruf) {
         std::cerr << paarName << ": " << PaarfehlerText(fehler) << '\n';
         return NichtMoeglich;
     }
-    for (std::string& befund : Befunde(*paar)) {
+    const TBefunde saetze = Befunde(*paar);
+    for (const std::string& befund : saetze.Zeilen) {
         std::cout << befund << '\n';
-        befunde.push_back(std::move(befund));
     }
-    if (befunde.empty()) {
+    if (saetze.Weitere > 0) {
+        std::cout << "und " << Anzahl(saetze.Weitere, "weiterer Befund", "weitere Befunde") << '\n';
+    }
+    if (befunde.empty() && saetze.Leer()) {
         std::cout << paarName << ": nichts Auffälliges\n";
         return Erledigt;
     }
-    std::cout << Anzahl(befunde.size(), "Befund", "Befunde") << '\n';
+    std::cout << Anzahl(befunde.size() + saetze.Anzahl(), "Befund", "Befunde") << '\n';
     return Zurueckgewiesen;
 }
 

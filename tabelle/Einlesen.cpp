@@ -3,13 +3,16 @@
 #include "Arbeitsmappe.h"
 #include "CsvLesen.h"
 #include "Formelschutz.h"
+#include "Meldungstext.h"
 #include "Spalten.h"
 #include "Zeilenpruefung.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 
 namespace tabelle {
@@ -34,15 +37,46 @@ std::string_view OhneRandLeerzeichen(std::string_view text) {
     return text.substr(anfang, text.find_last_not_of(' ') - anfang + 1);
 }
 
+// The problems of one file or sheet: the first kept by place, the others counted.
+struct TProblemliste {
+    std::vector<TProblem> probleme;
+    std::size_t weitere = 0;
+
+    void NachOrtOrdnen() {
+        std::stable_sort(probleme.begin(), probleme.end(),
+                         [](const TProblem& a, const TProblem& b) {
+                             return std::tie(a.Zeile, a.Spalte) < std::tie(b.Zeile, b.Spalte);
+                         });
+    }
+    void Kuerzen() {
+        if (probleme.size() > MeldungenHoechstens) {
+            weitere += probleme.size() - MeldungenHoechstens;
+            probleme.resize(MeldungenHoechstens);
+        }
+    }
+};
+
 class TPruefer {
 public:
-    TPruefer(const std::string& datei, std::vector<TProblem>& probleme, std::string blatt = {})
+    TPruefer(const std::string& datei, TProblemliste& probleme, std::string blatt = {})
         : datei_(datei)
         , blatt_(std::move(blatt))
         , probleme_(probleme) {}
 
+    // Problems come row by row, so once enough are kept, those of later rows are only counted.
+    // A row's own come in any order of its columns; when they pile up, the first by place are
+    // kept. The list stays short however many rows or columns are bad.
     void Melden(std::size_t zeile, std::size_t spalte, std::string text) {
-        probleme_.push_back({datei_, zeile, spalte, std::move(text), blatt_});
+        auto& probleme = probleme_.probleme;
+        if (probleme.size() >= MeldungenHoechstens && zeile > probleme.back().Zeile) {
+            ++probleme_.weitere;
+            return;
+        }
+        probleme.push_back({datei_, zeile, spalte, std::move(text), blatt_});
+        if (probleme.size() >= 2 * MeldungenHoechstens) {
+            probleme_.NachOrtOrdnen();
+            probleme_.Kuerzen();
+        }
     }
 
     template <std::size_t N>
@@ -101,7 +135,7 @@ public:
 private:
     const std::string& datei_;
     const std::string blatt_; // empty for a CSV file
-    std::vector<TProblem>& probleme_;
+    TProblemliste& probleme_;
 };
 
 // One row: its cells by field, and what went wrong.
@@ -112,13 +146,17 @@ public:
         : zeile_(zeile)
         , kopf_(kopf)
         , namen_(namen)
-        , pruefer_(pruefer) {}
-
-    std::string_view Zelle(std::size_t feld) const {
-        const TSpalte s = kopf_.spalteVon[feld];
-        return s && *s < zeile_.Felder.size() ? std::string_view(zeile_.Felder[*s])
-                                              : std::string_view();
+        , pruefer_(pruefer) {
+        for (std::size_t feld = 0; feld < N; ++feld) {
+            const TSpalte s = kopf_.spalteVon[feld];
+            zellen_[feld] = s && *s < zeile_.Felder.size() ? std::string_view(zeile_.Felder[*s])
+                                                           : std::string_view();
+        }
     }
+
+    // A column the table does not have is an empty cell.
+    const std::array<std::string_view, N>& Zellen() const { return zellen_; }
+    std::string_view Zelle(std::size_t feld) const { return zellen_[feld]; }
 
     void Melden(std::size_t feld, const std::string& text) {
         gut_ = false;
@@ -128,32 +166,27 @@ public:
             pruefer_.Melden(zeile_.Zeile, *s + 1, std::string(namen_[feld]) + ": " + text);
         }
     }
-
-    // The value, or nothing after reporting the problem.
-    template <class T> std::optional<T> Wert(std::size_t feld, TErgebnis<T> ergebnis) {
-        if (auto* fehler = std::get_if<TFehler>(&ergebnis)) {
-            Melden(feld, fehler->Text);
-            return std::nullopt;
-        }
-        return std::get<T>(std::move(ergebnis));
-    }
-
-    template <std::uint8_t K> void Text(std::size_t feld, plattform::TKurzString<K>& ziel) {
-        if (const auto bytes = Wert(feld, TextLesen(Zelle(feld), K))) {
-            ziel.setzen(*bytes);
+    void Melden(const std::vector<TFeldfehler>& fehler) {
+        for (const TFeldfehler& f : fehler) {
+            Melden(f.Feld, f.Text);
         }
     }
 
     bool Gut() const { return gut_; }
-    std::size_t Zeilennummer() const { return zeile_.Zeile; }
 
 private:
     const TCsvZeile& zeile_;
     const TKopf<N>& kopf_;
     const std::array<std::string_view, N>& namen_;
     TPruefer& pruefer_;
+    std::array<std::string_view, N> zellen_;
     bool gut_ = true;
 };
+
+bool Fehlerfrei(const std::vector<TFeldfehler>& fehler, std::size_t feld) {
+    return std::none_of(fehler.begin(), fehler.end(),
+                        [feld](const TFeldfehler& f) { return f.Feld == feld; });
+}
 
 struct TBekanntePerson {
     std::size_t zeile;
@@ -201,48 +234,22 @@ void PersonenLesen(const std::vector<TCsvZeile>& zeilen, TPruefer& pruefer, TEin
         const TCsvZeile& csv = zeilen[i];
         pruefer.Ueberzaehlige(csv, kopf);
         TZeile zeile(csv, kopf, PersonSpalten, pruefer);
-        TPerson p{};
-        const auto nummer = zeile.Wert(
-            PMatrikelnummer, ZahlLesen(zeile.Zelle(PMatrikelnummer), MatrikelnummerHoechstens));
-        if (nummer) {
-            p.Matrikelnummer = *nummer;
+        const TPersonzeile gelesen = PersonzeileLesen(zeile.Zellen());
+        const std::int32_t nummer = gelesen.Person.Matrikelnummer;
+        if (Fehlerfrei(gelesen.Fehler, PMatrikelnummer)) {
             const auto [eintrag, neu] = bekannt.try_emplace(
-                *nummer, TBekanntePerson{csv.Zeile, std::string(zeile.Zelle(PName)),
-                                         std::string(zeile.Zelle(PVorname)), std::nullopt});
+                nummer, TBekanntePerson{csv.Zeile, std::string(zeile.Zelle(PName)),
+                                        std::string(zeile.Zelle(PVorname)), std::nullopt});
             if (!neu) {
                 zeile.Melden(PMatrikelnummer, Anzeige(zeile.Zelle(PMatrikelnummer)) +
                                                   " steht schon in Zeile " +
                                                   std::to_string(eintrag->second.zeile));
             }
         }
-        if (zeile.Zelle(PName).empty()) {
-            zeile.Melden(PName, "fehlt; jede Person braucht einen Namen");
-        } else {
-            zeile.Text(PName, p.Name);
-        }
-        zeile.Text(PVorname, p.Vorname);
-        zeile.Text(PStrasseHausnr, p.StrasseHausnr);
-        if (const auto plz =
-                zeile.Wert(PPLZ, MaskeLesen(zeile.Zelle(PPLZ), PlzVorlage, PlzGespeichert))) {
-            p.PLZ.setzen(*plz);
-        }
-        zeile.Text(PWohnort, p.Wohnort);
-        if (const auto telefon =
-                zeile.Wert(PTelefonnummer, MaskeLesen(zeile.Zelle(PTelefonnummer), TelefonVorlage,
-                                                      TelefonGespeichert))) {
-            p.Telefonnummer.setzen(*telefon);
-        }
-        zeile.Text(PEMail, p.EMail);
-        p.Fachrichtung =
-            zeile.Wert(PFachrichtung, FachrichtungLesen(zeile.Zelle(PFachrichtung))).value_or(0);
-        p.Verwaltungssemester =
-            zeile.Wert(PVerwaltungssemester, SemesterLesen(zeile.Zelle(PVerwaltungssemester)))
-                .value_or(0);
-        p.Fachsemester =
-            zeile.Wert(PFachsemester, SemesterLesen(zeile.Zelle(PFachsemester))).value_or(0);
+        zeile.Melden(gelesen.Fehler);
         if (zeile.Gut()) {
-            bekannt.at(p.Matrikelnummer).index = einlesung.Personen.size();
-            einlesung.Personen.push_back(p);
+            bekannt.at(nummer).index = einlesung.Personen.size();
+            einlesung.Personen.push_back(gelesen.Person);
             einlesung.Klausuren.emplace_back();
         }
     }
@@ -256,10 +263,10 @@ void KlausurenLesen(const std::vector<TCsvZeile>& zeilen, TPruefer& pruefer, TEi
         const TCsvZeile& csv = zeilen[i];
         pruefer.Ueberzaehlige(csv, kopf);
         TZeile zeile(csv, kopf, KlausurSpalten, pruefer);
+        const TKlausurzeile gelesen = KlausurzeileLesen(zeile.Zellen(), aktuellesJahr);
         const TBekanntePerson* person = nullptr;
-        if (const auto nummer = zeile.Wert(KMatrikelnummer, ZahlLesen(zeile.Zelle(KMatrikelnummer),
-                                                                      MatrikelnummerHoechstens))) {
-            const auto gefunden = bekannt.find(*nummer);
+        if (Fehlerfrei(gelesen.Fehler, KMatrikelnummer)) {
+            const auto gefunden = bekannt.find(gelesen.Matrikelnummer);
             if (gefunden == bekannt.end()) {
                 zeile.Melden(KMatrikelnummer, Anzeige(zeile.Zelle(KMatrikelnummer)) +
                                                   " ist keine Person der Personendatei");
@@ -281,29 +288,25 @@ void KlausurenLesen(const std::vector<TCsvZeile>& zeilen, TPruefer& pruefer, TEi
                 }
             }
         }
-        TKlausur k{};
-        if (zeile.Zelle(KFach).empty()) {
-            zeile.Melden(KFach, "fehlt; jede Klausur braucht ein Fach");
-        } else {
-            zeile.Text(KFach, k.Fachname);
-        }
-        if (const auto datum = zeile.Wert(KDatum, DatumLesen(zeile.Zelle(KDatum), aktuellesJahr))) {
-            k.Datum = *datum;
-        }
-        if (const auto punkte =
-                zeile.Wert(KPunkte, ZahlLesen(zeile.Zelle(KPunkte), PunkteHoechstens))) {
-            k.Punkte = static_cast<std::uint8_t>(*punkte);
-        }
+        zeile.Melden(gelesen.Fehler);
         if (zeile.Gut() && person != nullptr && person->index) {
-            einlesung.Klausuren[*person->index].push_back(k);
+            einlesung.Klausuren[*person->index].push_back(gelesen.Klausur);
         }
     }
 }
 
-void NachOrtOrdnen(std::vector<TProblem>& probleme) {
-    std::stable_sort(probleme.begin(), probleme.end(), [](const TProblem& a, const TProblem& b) {
-        return std::tie(a.Zeile, a.Spalte) < std::tie(b.Zeile, b.Spalte);
-    });
+// The persons' problems, then the exams', each in the order of their places; the first
+// MeldungenHoechstens of them kept.
+void ProblemeSammeln(TEinlesung& einlesung, TProblemliste personen, TProblemliste klausuren) {
+    personen.NachOrtOrdnen();
+    klausuren.NachOrtOrdnen();
+    personen.probleme.insert(personen.probleme.end(),
+                             std::make_move_iterator(klausuren.probleme.begin()),
+                             std::make_move_iterator(klausuren.probleme.end()));
+    personen.weitere += klausuren.weitere;
+    personen.Kuerzen();
+    einlesung.Probleme = std::move(personen.probleme);
+    einlesung.WeitereProbleme = personen.weitere;
 }
 
 } // namespace
@@ -313,7 +316,9 @@ std::string ProblemText(const TProblem& problem) {
         return problem.Datei + ": " + problem.Text;
     }
     if (!problem.Blatt.empty()) {
-        return problem.Datei + ":" + problem.Blatt +
+        // A sheet's name as it stands, unless the rule for values cuts or marks it.
+        const std::string blatt = Anzeige(problem.Blatt);
+        return problem.Datei + ":" + (blatt == "'" + problem.Blatt + "'" ? problem.Blatt : blatt) +
                (problem.Spalte == 0 ? ", Zeile " + std::to_string(problem.Zeile)
                                     : "!" + Zellname(problem.Zeile, problem.Spalte - 1)) +
                ": " + problem.Text;
@@ -329,13 +334,13 @@ TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausure
                     int aktuellesJahr) {
     TEinlesung einlesung;
     std::unordered_map<std::int32_t, TBekanntePerson> bekannt;
-    std::vector<TProblem> personProbleme;
+    TProblemliste personProbleme;
     TPruefer personPruefer(personen.Name, personProbleme);
     const auto personTabelle = TabelleLesen(personen, personPruefer);
     if (personTabelle) {
         PersonenLesen(personTabelle->Zeilen, personPruefer, einlesung, bekannt);
     }
-    std::vector<TProblem> klausurProbleme;
+    TProblemliste klausurProbleme;
     if (klausuren != nullptr) {
         TPruefer klausurPruefer(klausuren->Name, klausurProbleme);
         const auto klausurTabelle = TabelleLesen(*klausuren, klausurPruefer);
@@ -345,11 +350,7 @@ TEinlesung Einlesen(const TEingabedatei& personen, const TEingabedatei* klausure
                            aktuellesJahr);
         }
     }
-    NachOrtOrdnen(personProbleme);
-    NachOrtOrdnen(klausurProbleme);
-    einlesung.Probleme = std::move(personProbleme);
-    einlesung.Probleme.insert(einlesung.Probleme.end(), klausurProbleme.begin(),
-                              klausurProbleme.end());
+    ProblemeSammeln(einlesung, std::move(personProbleme), std::move(klausurProbleme));
     return einlesung;
 }
 
@@ -357,7 +358,7 @@ TEinlesung Einlesen(const TGeleseneTabelle& personen, const TGeleseneTabelle* kl
                     int aktuellesJahr) {
     TEinlesung einlesung;
     std::unordered_map<std::int32_t, TBekanntePerson> bekannt;
-    std::vector<TProblem> personProbleme;
+    TProblemliste personProbleme;
     TPruefer personPruefer(personen.Datei, personProbleme, personen.Blatt);
     if (personen.Zeilen.empty()) {
         personPruefer.Melden(1, 0,
@@ -366,17 +367,13 @@ TEinlesung Einlesen(const TGeleseneTabelle& personen, const TGeleseneTabelle* kl
     } else {
         PersonenLesen(personen.Zeilen, personPruefer, einlesung, bekannt);
     }
-    std::vector<TProblem> klausurProbleme;
+    TProblemliste klausurProbleme;
     // An empty sheet of exams holds none, as a missing one.
     if (klausuren != nullptr && !klausuren->Zeilen.empty() && !personen.Zeilen.empty()) {
         TPruefer klausurPruefer(klausuren->Datei, klausurProbleme, klausuren->Blatt);
         KlausurenLesen(klausuren->Zeilen, klausurPruefer, einlesung, bekannt, aktuellesJahr);
     }
-    NachOrtOrdnen(personProbleme);
-    NachOrtOrdnen(klausurProbleme);
-    einlesung.Probleme = std::move(personProbleme);
-    einlesung.Probleme.insert(einlesung.Probleme.end(), klausurProbleme.begin(),
-                              klausurProbleme.end());
+    ProblemeSammeln(einlesung, std::move(personProbleme), std::move(klausurProbleme));
     return einlesung;
 }
 

@@ -35,7 +35,10 @@ struct TEinlesung {
     // In the order of the rows; each person's exams in the order of theirs.
     std::vector<TPerson> Personen;
     std::vector<std::vector<TKlausur>> Klausuren;
-    std::vector<TProblem> Probleme; // when there is any, nothing may be written
+    // When there is any, nothing may be written. The first MeldungenHoechstens by place (the
+    // persons' first), and how many more were found.
+    std::vector<TProblem> Probleme;
+    std::size_t WeitereProbleme = 0;
 };
 
 // Persons from `personen`; exams from `klausuren` when given. Two-digit years join the century

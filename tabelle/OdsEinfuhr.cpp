@@ -6,6 +6,7 @@
 
 #include "Arbeitsmappe.h"
 #include "Mappenimport.h"
+#include "Meldungstext.h"
 
 #include <charconv>
 
@@ -49,7 +50,7 @@ std::size_t Anzahl(const char* text) {
         return std::size_t{1} << 40;
     }
     if (fehler != std::errc() || ende != t.data() + t.size() || wert == 0) {
-        throw EMappenfehler(Unlesbar + "eine Wiederholungszahl ist '" + std::string(t) + "'");
+        throw EMappenfehler(Unlesbar + "eine Wiederholungszahl ist " + Anzeige(t));
     }
     return std::min(wert, std::size_t{1} << 40);
 }
@@ -229,8 +230,8 @@ private:
             const auto [ende, fehler] =
                 std::from_chars(wert_.data(), wert_.data() + wert_.size(), zahl);
             if (fehler != std::errc() || ende != wert_.data() + wert_.size()) {
-                throw EMappenfehler(Unlesbar + "im Blatt '" + Gelesen.back().Name +
-                                    "' ist eine Zahl '" + wert_ + "'");
+                throw EMappenfehler(Unlesbar + "im Blatt " + Anzeige(Gelesen.back().Name) +
+                                    " ist eine Zahl " + Anzeige(wert_));
             }
             inhalt = Zahltext(zahl);
         } else if (art_ == "date" && !wert_.empty()) {

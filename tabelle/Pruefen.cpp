@@ -1,13 +1,16 @@
 #include "Pruefen.h"
 
+#include "Meldungstext.h"
 #include "Spalten.h"
 #include "UKlausur.h"
 #include "Werte.h"
+#include "Zeilenpruefung.h"
 #include "kern/Dateiersatz.h"
 #include "kern/Ganzzahl.h"
 #include "kern/Kalender.h"
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cmath>
 #include <iterator>
@@ -17,38 +20,88 @@ namespace tabelle {
 
 namespace {
 
-constexpr std::array<const char*, PersonTextfelder> Textfeldnamen = {
-    "Name", "Vorname", "Strasse/Hausnr.", "PLZ", "Wohnort", "Telefonnummer", "E-Mail"};
+// The export writes years of four digits, so the century given to two-digit ones never counts.
+constexpr int UnerheblichesJahr = 2000;
+
+// The findings of one record, each with its field: first what the window shows oddly, then,
+// for every field without such a finding, what the import makes of the cell the export writes
+// (refused, or read as another value).
+template <std::size_t N> class TFeldbefunde {
+public:
+    TFeldbefunde(TBefunde& befunde, std::string ort)
+        : befunde_(befunde)
+        , ort_(std::move(ort)) {}
+
+    void Fenster(std::size_t feld, const std::string& text) {
+        gemeldet_.set(feld);
+        befunde_.Anfuegen(ort_ + text);
+    }
+
+    // `fehler` and `wieder` are the import's reading of `werte` (no `wieder` when it read the
+    // record as it stands); fields from `erstes` on.
+    void Import(const std::vector<TFeldfehler>& fehler, const std::array<TWert, N>& werte,
+                const std::array<TWert, N>* wieder, const std::array<std::string_view, N>& namen,
+                std::size_t erstes) {
+        std::bitset<N> abgewiesen;
+        for (const TFeldfehler& f : fehler) {
+            abgewiesen.set(f.Feld);
+            if (f.Feld >= erstes && !gemeldet_.test(f.Feld)) {
+                befunde_.Anfuegen(ort_ + std::string(namen[f.Feld]) + ": " + f.Text +
+                                  "; der Import eines Exports weist das ab");
+            }
+        }
+        for (std::size_t feld = erstes; wieder != nullptr && feld < N; ++feld) {
+            if (!abgewiesen.test(feld) && !gemeldet_.test(feld) &&
+                werte[feld].Text != (*wieder)[feld].Text) {
+                befunde_.Anfuegen(ort_ + std::string(namen[feld]) +
+                                  ": der Import eines Exports liest " + Anzeige(werte[feld].Text) +
+                                  " als " + Anzeige((*wieder)[feld].Text));
+            }
+        }
+    }
+
+private:
+    TBefunde& befunde_;
+    const std::string ort_;
+    std::bitset<N> gemeldet_;
+};
+
+template <std::size_t N> std::array<std::string_view, N> Zellen(const std::array<TWert, N>& werte) {
+    std::array<std::string_view, N> zellen;
+    for (std::size_t i = 0; i < N; ++i) {
+        zellen[i] = werte[i].Text;
+    }
+    return zellen;
+}
 
 std::string Zahl(std::int64_t wert) {
     return plattform::GanzzahlZuText(wert);
 }
 
-std::string Laengenbefund(const char* feld, std::uint8_t laenge, std::size_t kapazitaet) {
-    return std::string("das Längenbyte von ") + feld + " ist " + Zahl(laenge) + ", das Feld faßt " +
+std::string Laengenbefund(std::string_view feld, std::uint8_t laenge, std::size_t kapazitaet) {
+    return "das Längenbyte von " + std::string(feld) + " ist " + Zahl(laenge) + ", das Feld faßt " +
            Zahl(static_cast<std::int64_t>(kapazitaet)) + "; gelesen werden " +
            Zahl(static_cast<std::int64_t>(kapazitaet)) + " Zeichen";
 }
 
-void KlausurBefunde(const std::string& ort, const TGeleseneKlausur& klausur,
-                    std::vector<std::string>& befunde) {
+void KlausurBefunde(const TGeleseneKlausur& klausur, TFeldbefunde<KlausurSpalten.size()>& satz) {
     if (klausur.FachnameLaenge > FachnameKapazitaet) {
-        befunde.push_back(ort + Laengenbefund("Fach", klausur.FachnameLaenge, FachnameKapazitaet));
+        satz.Fenster(KFach, Laengenbefund("Fach", klausur.FachnameLaenge, FachnameKapazitaet));
     }
     const double datum = klausur.Daten.Datum;
     if (!std::isfinite(datum)) {
         bool tag = false;
-        befunde.push_back(ort + "das Datum " + DatumAlsText(datum, tag) +
-                          (std::isnan(datum) ? " ist keine Zahl" : " ist unendlich") +
-                          "; das Feld bleibt leer");
+        satz.Fenster(KDatum, "das Datum " + DatumAlsText(datum, tag) +
+                                 (std::isnan(datum) ? " ist keine Zahl" : " ist unendlich") +
+                                 "; das Feld bleibt leer");
     } else if (!plattform::TageZuKalenderdatum(datum)) {
         bool tag = false;
-        befunde.push_back(ort + "das Datum " + DatumAlsText(datum, tag) +
-                          " liegt außerhalb der Jahre 1 bis 9999; das Feld bleibt leer");
+        satz.Fenster(KDatum, "das Datum " + DatumAlsText(datum, tag) +
+                                 " liegt außerhalb der Jahre 1 bis 9999; das Feld bleibt leer");
     }
     if (klausur.Daten.Punkte > PunkteHoechstens) {
-        befunde.push_back(ort + "die Punkte " + Zahl(klausur.Daten.Punkte) +
-                          " liegen über 100; \"Klausur ändern\" nimmt sie so nicht an");
+        satz.Fenster(KPunkte, "die Punkte " + Zahl(klausur.Daten.Punkte) +
+                                  " liegen über 100; \"Klausur ändern\" nimmt sie so nicht an");
     }
 }
 
@@ -135,68 +188,105 @@ std::vector<std::string> Dateibefunde(const std::string& personDatei) {
     return befunde;
 }
 
-std::vector<std::string> Befunde(const TGelesenesPaar& paar) {
-    std::vector<std::string> befunde;
+void TBefunde::Anfuegen(std::string zeile) {
+    if (Zeilen.size() < MeldungenHoechstens) {
+        Zeilen.push_back(std::move(zeile));
+    } else {
+        ++Weitere;
+    }
+}
+
+TBefunde Befunde(const TGelesenesPaar& paar) {
+    TBefunde befunde;
     std::unordered_map<std::int32_t, std::size_t> erster; // number -> its first record
+    TPersonwerte werte;
+    TPersonwerte wieder;
+    TKlausurwerte klausurwerte;
+    TKlausurwerte klausurWieder;
     for (const TGelesenePerson& person : paar.Personen) {
         const TPerson& p = person.Daten;
-        const std::string ort = paar.PersonDatei + ", Satz " +
-                                Zahl(static_cast<std::int64_t>(person.Satz)) + " (Matrikelnummer " +
-                                Zahl(p.Matrikelnummer) + "): ";
+        TFeldbefunde<PersonSpalten.size()> satz(
+            befunde, paar.PersonDatei + ", Satz " + Zahl(static_cast<std::int64_t>(person.Satz)) +
+                         " (Matrikelnummer " + Zahl(p.Matrikelnummer) + "): ");
         if (p.Matrikelnummer < 0 || p.Matrikelnummer > MatrikelnummerHoechstens) {
-            befunde.push_back(ort + "die Matrikelnummer liegt außerhalb 0 bis 9999; das Feld "
-                                    "zeigt vier Ziffern");
+            satz.Fenster(PMatrikelnummer, "die Matrikelnummer liegt außerhalb 0 bis 9999; das Feld "
+                                          "zeigt vier Ziffern");
         }
         const auto [eintrag, neu] = erster.try_emplace(p.Matrikelnummer, person.Satz);
         if (!neu) {
-            befunde.push_back(ort + "die Matrikelnummer steht schon in Satz " +
-                              Zahl(static_cast<std::int64_t>(eintrag->second)));
+            satz.Fenster(PMatrikelnummer, "die Matrikelnummer steht schon in Satz " +
+                                              Zahl(static_cast<std::int64_t>(eintrag->second)));
         }
         for (std::size_t f = 0; f < person.Laengen.size(); ++f) {
             if (person.Laengen[f] > PersonTextfeldKapazitaeten[f]) {
-                befunde.push_back(ort + Laengenbefund(Textfeldnamen[f], person.Laengen[f],
+                satz.Fenster(PName + f, Laengenbefund(PersonSpalten[PName + f], person.Laengen[f],
                                                       PersonTextfeldKapazitaeten[f]));
             }
         }
         if (p.Name.leer()) {
-            befunde.push_back(ort + "der Name ist leer; das Fenster zeigt die Person mit leeren "
-                                    "Feldern");
+            satz.Fenster(PName, "der Name ist leer; das Fenster zeigt die Person mit leeren "
+                                "Feldern");
         }
         if (p.Fachrichtung >= std::size(FachrichtungKuerzel)) {
-            befunde.push_back(ort + "die Fachrichtung " + Zahl(p.Fachrichtung) +
-                              " liegt über 8; das Fenster zeigt WI und speichert beim Ändern 8");
+            satz.Fenster(PFachrichtung, "die Fachrichtung " + Zahl(p.Fachrichtung) +
+                                            " liegt über 8; das Fenster zeigt WI und speichert "
+                                            "beim Ändern 8");
         }
-        const std::pair<const char*, std::uint8_t> semester[] = {
-            {"Verwaltungssemester", p.Verwaltungssemester}, {"Fachsemester", p.Fachsemester}};
-        for (const auto& [name, wert] : semester) {
+        const std::pair<std::size_t, std::uint8_t> semester[] = {
+            {PVerwaltungssemester, p.Verwaltungssemester}, {PFachsemester, p.Fachsemester}};
+        for (const auto& [feld, wert] : semester) {
             if (wert > SemesterHoechstens) {
-                befunde.push_back(ort + "das " + name + " " + Zahl(wert) +
-                                  " liegt über 20; das Fenster zeigt 20 und speichert beim "
-                                  "Ändern 20");
+                satz.Fenster(feld, "das " + std::string(PersonSpalten[feld]) + " " + Zahl(wert) +
+                                       " liegt über 20; das Fenster zeigt 20 und speichert beim "
+                                       "Ändern 20");
             }
         }
+        // Whether the number is taken twice is the whole table's question; the answer is above.
+        PersonWerte(p, werte);
+        const TPersonzeile gelesen = PersonzeileLesen(Zellen(werte));
+        // Only a record read otherwise needs the cells of what was read.
+        const bool anders = PersonBild(gelesen.Person) != PersonBild(p);
+        if (anders) {
+            PersonWerte(gelesen.Person, wieder);
+        }
+        satz.Import(gelesen.Fehler, werte, anders ? &wieder : nullptr, PersonSpalten, 0);
+
+        KlausurPersonWerte(&p, klausurwerte);
+        KlausurPersonWerte(&p, klausurWieder);
         for (std::size_t k = 0; k < person.Klausuren.size(); ++k) {
             const TGeleseneKlausur& klausur = person.Klausuren[k];
-            KlausurBefunde(paar.KlausurDatei + ", Satz " +
-                               Zahl(static_cast<std::int64_t>(klausur.Satz)) + " (Klausur " +
-                               Zahl(static_cast<std::int64_t>(k + 1)) + " der Matrikelnummer " +
-                               Zahl(p.Matrikelnummer) + "): ",
-                           klausur, befunde);
+            TFeldbefunde<KlausurSpalten.size()> ksatz(
+                befunde, paar.KlausurDatei + ", Satz " +
+                             Zahl(static_cast<std::int64_t>(klausur.Satz)) + " (Klausur " +
+                             Zahl(static_cast<std::int64_t>(k + 1)) + " der Matrikelnummer " +
+                             Zahl(p.Matrikelnummer) + "): ");
+            KlausurBefunde(klausur, ksatz);
+            // The row's number and names are its person's, checked in the person's row.
+            KlausurWerte(klausur.Daten, klausurwerte);
+            const TKlausurzeile kgelesen =
+                KlausurzeileLesen(Zellen(klausurwerte), UnerheblichesJahr);
+            const bool kanders = KlausurBild(kgelesen.Klausur) != KlausurBild(klausur.Daten);
+            if (kanders) {
+                KlausurWerte(kgelesen.Klausur, klausurWieder);
+            }
+            ksatz.Import(kgelesen.Fehler, klausurwerte, kanders ? &klausurWieder : nullptr,
+                         KlausurSpalten, KFach);
         }
     }
+    // Exported, these are exam rows without a person, which the import refuses each.
     const std::size_t dahinter = paar.NachDemEnde.size() + paar.EndesaetzeNachDemEnde;
     if (dahinter > 0) {
-        befunde.push_back(paar.KlausurDatei + ": " + Zahl(static_cast<std::int64_t>(dahinter)) +
-                          (dahinter == 1 ? " Satz" : " Sätze") +
-                          " nach dem Endesatz der letzten Person, davon " +
-                          Zahl(static_cast<std::int64_t>(paar.NachDemEnde.size())) +
-                          " mit Fach; das Programm liest sie nicht und speichert sie nicht wieder");
+        befunde.Anfuegen(paar.KlausurDatei + ": " + Zahl(static_cast<std::int64_t>(dahinter)) +
+                         (dahinter == 1 ? " Satz" : " Sätze") +
+                         " nach dem Endesatz der letzten Person, davon " +
+                         Zahl(static_cast<std::int64_t>(paar.NachDemEnde.size())) +
+                         " mit Fach; das Programm liest sie nicht und speichert sie nicht wieder");
     }
     if (paar.RestBytes > 0) {
-        befunde.push_back(paar.KlausurDatei + ": " +
-                          Zahl(static_cast<std::int64_t>(paar.RestBytes)) +
-                          (paar.RestBytes == 1 ? " Byte" : " Bytes") +
-                          " nach dem letzten ganzen Satz; das Programm liest sie nicht");
+        befunde.Anfuegen(paar.KlausurDatei + ": " +
+                         Zahl(static_cast<std::int64_t>(paar.RestBytes)) +
+                         (paar.RestBytes == 1 ? " Byte" : " Bytes") +
+                         " nach dem letzten ganzen Satz; das Programm liest sie nicht");
     }
     return befunde;
 }

@@ -78,25 +78,6 @@ void Kopf(const std::array<std::string_view, N>& namen, const TZeilenziel& zeile
     zeile(kopf);
 }
 
-using TKlausurwerte = std::array<TWert, KlausurSpalten.size()>;
-
-void KlausurZeile(const TGelesenePerson* person, const TGeleseneKlausur& klausur,
-                  TKlausurwerte& werte, const TZeilenziel& zeile) {
-    if (person != nullptr) {
-        Zahl(werte[KMatrikelnummer], person->Daten.Matrikelnummer);
-        Text(werte[KName], person->Daten.Name);
-        Text(werte[KVorname], person->Daten.Vorname);
-    } else {
-        for (const std::size_t s : {KMatrikelnummer, KName, KVorname}) {
-            Text(werte[s], "");
-        }
-    }
-    Text(werte[KFach], klausur.Daten.Fachname);
-    Datum(werte[KDatum], klausur.Daten.Datum);
-    Zahl(werte[KPunkte], klausur.Daten.Punkte);
-    zeile(werte);
-}
-
 } // namespace
 
 std::size_t Zeichenzahl(std::string_view utf8) {
@@ -115,34 +96,65 @@ std::string DatumAlsText(double tage, bool& tag) {
     const auto wieder = datum ? plattform::KalenderdatumZuTagen(*datum) : std::nullopt;
     tag = wieder && std::bit_cast<std::uint64_t>(*wieder) == std::bit_cast<std::uint64_t>(tage);
     char text[24];
-    if (tag) {
-        std::snprintf(text, sizeof text, "%02d.%02d.%04d", datum->Tag, datum->Monat, datum->Jahr);
-    } else {
+    if (!tag) {
         std::snprintf(text, sizeof text, "0x%016" PRIX64, std::bit_cast<std::uint64_t>(tage));
+        return text;
     }
-    return text;
+    // By hand: snprintf took most of the time of writing a date.
+    const auto ziffern = [](char* ziel, int wert, int stellen) {
+        for (int i = stellen - 1; i >= 0; --i, wert /= 10) {
+            ziel[i] = static_cast<char>('0' + wert % 10);
+        }
+    };
+    ziffern(text, datum->Tag, 2);
+    text[2] = '.';
+    ziffern(text + 3, datum->Monat, 2);
+    text[5] = '.';
+    ziffern(text + 6, datum->Jahr, 4);
+    return std::string(text, 10);
+}
+
+void PersonWerte(const TPerson& p, TPersonwerte& werte) {
+    Zahl(werte[PMatrikelnummer], p.Matrikelnummer);
+    Text(werte[PName], p.Name);
+    Text(werte[PVorname], p.Vorname);
+    Text(werte[PStrasseHausnr], p.StrasseHausnr);
+    Maskentext(werte[PPLZ], p.PLZ, PlzVorlage, PlzGespeichert);
+    Text(werte[PWohnort], p.Wohnort);
+    Maskentext(werte[PTelefonnummer], p.Telefonnummer, TelefonVorlage, TelefonGespeichert);
+    Text(werte[PEMail], p.EMail);
+    if (p.Fachrichtung < std::size(FachrichtungKuerzel)) {
+        Text(werte[PFachrichtung], FachrichtungKuerzel[p.Fachrichtung]);
+    } else {
+        Zahl(werte[PFachrichtung], p.Fachrichtung);
+    }
+    Zahl(werte[PVerwaltungssemester], p.Verwaltungssemester);
+    Zahl(werte[PFachsemester], p.Fachsemester);
+}
+
+void KlausurPersonWerte(const TPerson* person, TKlausurwerte& werte) {
+    if (person != nullptr) {
+        Zahl(werte[KMatrikelnummer], person->Matrikelnummer);
+        Text(werte[KName], person->Name);
+        Text(werte[KVorname], person->Vorname);
+    } else {
+        for (const std::size_t s : {KMatrikelnummer, KName, KVorname}) {
+            Text(werte[s], "");
+        }
+    }
+}
+
+void KlausurWerte(const TKlausur& klausur, TKlausurwerte& werte) {
+    Text(werte[KFach], klausur.Fachname);
+    Datum(werte[KDatum], klausur.Datum);
+    Zahl(werte[KPunkte], klausur.Punkte);
 }
 
 void PersonenZeilen(const TGelesenesPaar& paar, const TZeilenziel& zeile) {
     Kopf(PersonSpalten, zeile);
-    std::array<TWert, PersonSpalten.size()> werte;
+    TPersonwerte werte;
     for (const TGelesenePerson& person : paar.Personen) {
-        const TPerson& p = person.Daten;
-        Zahl(werte[PMatrikelnummer], p.Matrikelnummer);
-        Text(werte[PName], p.Name);
-        Text(werte[PVorname], p.Vorname);
-        Text(werte[PStrasseHausnr], p.StrasseHausnr);
-        Maskentext(werte[PPLZ], p.PLZ, PlzVorlage, PlzGespeichert);
-        Text(werte[PWohnort], p.Wohnort);
-        Maskentext(werte[PTelefonnummer], p.Telefonnummer, TelefonVorlage, TelefonGespeichert);
-        Text(werte[PEMail], p.EMail);
-        if (p.Fachrichtung < std::size(FachrichtungKuerzel)) {
-            Text(werte[PFachrichtung], FachrichtungKuerzel[p.Fachrichtung]);
-        } else {
-            Zahl(werte[PFachrichtung], p.Fachrichtung);
-        }
-        Zahl(werte[PVerwaltungssemester], p.Verwaltungssemester);
-        Zahl(werte[PFachsemester], p.Fachsemester);
+        PersonWerte(person.Daten, werte);
         zeile(werte);
     }
 }
@@ -151,12 +163,16 @@ void KlausurenZeilen(const TGelesenesPaar& paar, const TZeilenziel& zeile) {
     Kopf(KlausurSpalten, zeile);
     TKlausurwerte werte;
     for (const TGelesenePerson& person : paar.Personen) {
+        KlausurPersonWerte(&person.Daten, werte);
         for (const TGeleseneKlausur& klausur : person.Klausuren) {
-            KlausurZeile(&person, klausur, werte, zeile);
+            KlausurWerte(klausur.Daten, werte);
+            zeile(werte);
         }
     }
+    KlausurPersonWerte(nullptr, werte);
     for (const TGeleseneKlausur& klausur : paar.NachDemEnde) {
-        KlausurZeile(nullptr, klausur, werte, zeile);
+        KlausurWerte(klausur.Daten, werte);
+        zeile(werte);
     }
 }
 

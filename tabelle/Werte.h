@@ -11,7 +11,9 @@
 //  - exam records behind the last end record as exams without a person.
 
 #include "Paarlesen.h"
+#include "Spalten.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -40,6 +42,14 @@ double Spaltenbreite(std::size_t zeichen);
 
 // The date as its text: dd.mm.yyyy or the raw bits; `tag` tells which.
 std::string DatumAlsText(double tage, bool& tag);
+
+// The cells of one person's row; of one exam's row: the number and names of its person (empty
+// without one), the same for all of a person's exams, and the exam's own.
+using TPersonwerte = std::array<TWert, PersonSpalten.size()>;
+using TKlausurwerte = std::array<TWert, KlausurSpalten.size()>;
+void PersonWerte(const TPerson& person, TPersonwerte& werte);
+void KlausurPersonWerte(const TPerson* person, TKlausurwerte& werte);
+void KlausurWerte(const TKlausur& klausur, TKlausurwerte& werte);
 
 // Hands each row to `zeile`: the header first, then one row per person in the order of the
 // file, or one row per exam (each person's in turn, then those behind the last end record).

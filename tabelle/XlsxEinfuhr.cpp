@@ -5,6 +5,7 @@
 
 #include "Arbeitsmappe.h"
 #include "Mappenimport.h"
+#include "Meldungstext.h"
 
 #include <charconv>
 #include <cmath>
@@ -376,9 +377,9 @@ public:
             if (bezug == nullptr) {
                 spalte_ = naechsteSpalte_;
             } else if (!BezugLesen(bezug, z, spalte_) || z != zeile_) {
-                throw EMappenfehler(Unlesbar + "im Blatt '" + name_ + "' steht in Zeile " +
-                                    std::to_string(zeile_) + " eine Zelle mit dem Bezug '" + bezug +
-                                    "'");
+                throw EMappenfehler(Unlesbar + "im Blatt " + Anzeige(name_) + " steht in Zeile " +
+                                    std::to_string(zeile_) + " eine Zelle mit dem Bezug " +
+                                    Anzeige(bezug));
             }
             naechsteSpalte_ = spalte_ + 1;
             typ_ = typ == nullptr ? "n" : typ;
@@ -418,7 +419,8 @@ public:
 private:
     std::string Zelltext() {
         const auto bezug = [this] {
-            return "im Blatt '" + name_ + "' ist die Zelle " + Zellname(zeile_, spalte_) + " ";
+            return "im Blatt " + Anzeige(name_) + " ist die Zelle " + Zellname(zeile_, spalte_) +
+                   " ";
         };
         if (typ_ == "s") {
             const long index = Ganzzahl(wert_.c_str(), -1);
@@ -440,7 +442,7 @@ private:
             return wert_.ends_with("T00:00:00") ? wert_.substr(0, wert_.size() - 9) : wert_;
         }
         if (typ_ != "n") {
-            throw EMappenfehler(Unlesbar + bezug() + "von der unbekannten Art '" + typ_ + "'");
+            throw EMappenfehler(Unlesbar + bezug() + "von der unbekannten Art " + Anzeige(typ_));
         }
         if (wert_.empty()) {
             return {};
@@ -449,7 +451,7 @@ private:
         const auto [ende, fehler] =
             std::from_chars(wert_.data(), wert_.data() + wert_.size(), zahl);
         if (fehler != std::errc() || ende != wert_.data() + wert_.size()) {
-            throw EMappenfehler(Unlesbar + bezug() + "keine Zahl: '" + wert_ + "'");
+            throw EMappenfehler(Unlesbar + bezug() + "keine Zahl: " + Anzeige(wert_));
         }
         if (stil_ < datumsFormat_.size() && datumsFormat_[stil_]) {
             return Datumszahl(zahl);
@@ -555,7 +557,8 @@ TMappenblaetter XlsxLesen(std::string_view bytes) {
         }
         const auto b = beziehungen.find(verweis.Id);
         if (b == beziehungen.end()) {
-            throw EMappenfehler(Unlesbar + "zum Blatt '" + verweis.Name + "' fehlt sein Teil");
+            throw EMappenfehler(Unlesbar + "zum Blatt " + Anzeige(verweis.Name) +
+                                " fehlt sein Teil");
         }
         gelesen.push_back({verweis.Name, {}});
         TBlattleser leser(gelesen.back(), zaehler, texte.Texte, stile.DatumsFormat,

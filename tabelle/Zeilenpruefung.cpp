@@ -1,7 +1,5 @@
 #include "Zeilenpruefung.h"
 
-#include "Datentypen.h"
-#include "Spalten.h"
 #include "kern/Datum.h"
 #include "kern/Ganzzahl.h"
 #include "kern/Konvertierungsfehler.h"
@@ -9,18 +7,11 @@
 #include "kern/Utf8.h"
 #include "kern/Zeichensatz.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace tabelle {
 
 namespace {
-
-std::string CodePunkt(char32_t zeichen) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(zeichen));
-    return text;
-}
 
 // Texts have been read as UTF-8 already; a cell that is not is a fault of the reader.
 std::u32string Zeichen(std::string_view text) {
@@ -69,18 +60,6 @@ std::string Stellenfehler(const plattform::TMaske& leer, const std::u32string& z
 
 } // namespace
 
-std::string Anzeige(std::string_view text) {
-    std::string anzeige = "'";
-    for (const char32_t z : Zeichen(text)) {
-        if (plattform::Steuerzeichen(z)) {
-            anzeige += "<" + CodePunkt(z) + ">";
-        } else {
-            plattform::Utf8Anhaengen(anzeige, z);
-        }
-    }
-    return anzeige + "'";
-}
-
 TErgebnis<std::int32_t> ZahlLesen(std::string_view text, std::int32_t hoechstens) {
     if (text.empty()) {
         return TFehler{"fehlt"};
@@ -111,14 +90,14 @@ TErgebnis<std::string> TextLesen(std::string_view text, std::size_t kapazitaet) 
     std::size_t anzahl = 0;
     for (const char32_t z : Zeichen(text)) {
         if (plattform::Steuerzeichen(z)) {
-            return TFehler{Anzeige(text) + ": das Steuerzeichen " + CodePunkt(z) +
+            return TFehler{Anzeige(text) + ": das Steuerzeichen " + Codepunkt(z) +
                            " nimmt das Feld nicht an"};
         }
         const auto byte = plattform::Windows1252Byte(z);
         if (!byte) {
             std::string zeichen;
             plattform::Utf8Anhaengen(zeichen, z);
-            return TFehler{Anzeige(text) + ": '" + zeichen + "' (" + CodePunkt(z) +
+            return TFehler{Anzeige(text) + ": '" + zeichen + "' (" + Codepunkt(z) +
                            ") gibt es in Windows-1252 nicht"};
         }
         bytes.push_back(static_cast<char>(*byte));
@@ -135,23 +114,23 @@ TErgebnis<std::string> MaskeLesen(std::string_view text, std::u32string_view vor
                                   std::size_t gespeichert) {
     const std::u32string zeichen = Zeichen(text);
     const plattform::TMaske leer(vorlage, U'.');
-    const std::string maske = " (Maske " + Muster(vorlage) + ")";
+    const auto maske = [vorlage] { return " (Maske " + Muster(vorlage) + ")"; };
     if (zeichen.size() > static_cast<std::size_t>(leer.Laenge())) {
         return TFehler{Anzeige(text) + " hat " + std::to_string(zeichen.size()) +
                        " Zeichen, das Feld " + std::to_string(leer.Laenge()) +
                        " Stellen, von denen es die ersten " + std::to_string(gespeichert) +
-                       " speichert" + maske};
+                       " speichert" + maske()};
     }
     plattform::TMaske feld = leer;
     if (!feld.Ausfuellen(zeichen)) {
-        return TFehler{Anzeige(text) + ": " + Stellenfehler(leer, zeichen) + maske};
+        return TFehler{Anzeige(text) + ": " + Stellenfehler(leer, zeichen) + maske()};
     }
     const std::u32string gelesen = feld.Text();
     for (std::size_t i = gespeichert; i < gelesen.size(); ++i) {
         if (feld.Eingabestelle(static_cast<int>(i)) && gelesen[i] != U' ') {
             return TFehler{Anzeige(text) + ": an Stelle " + std::to_string(i + 1) + " steht '" +
                            Einzeln(gelesen[i]) + "', das Feld speichert nur die ersten " +
-                           std::to_string(gespeichert) + " Stellen" + maske};
+                           std::to_string(gespeichert) + " Stellen" + maske()};
         }
     }
     std::string bytes;
@@ -204,6 +183,82 @@ TErgebnis<double> DatumLesen(std::string_view text, int aktuellesJahr) {
     } catch (const plattform::EKonvertierungsfehler&) {
         return TFehler{Anzeige(text) + " ist kein gültiges Datum" + gelesen + ")"};
     }
+}
+
+namespace {
+
+// A cell's value into its field, or its problem into the list.
+template <class T, class Z>
+void Eintragen(TErgebnis<T> ergebnis, std::size_t feld, Z& ziel, std::vector<TFeldfehler>& fehler) {
+    if (auto* f = std::get_if<TFehler>(&ergebnis)) {
+        fehler.push_back({feld, std::move(f->Text)});
+    } else {
+        ziel = static_cast<Z>(std::get<T>(std::move(ergebnis)));
+    }
+}
+
+template <std::uint8_t K>
+void Eintragen(TErgebnis<std::string> ergebnis, std::size_t feld, plattform::TKurzString<K>& ziel,
+               std::vector<TFeldfehler>& fehler) {
+    if (auto* f = std::get_if<TFehler>(&ergebnis)) {
+        fehler.push_back({feld, std::move(f->Text)});
+    } else {
+        ziel.setzen(std::get<std::string>(ergebnis));
+    }
+}
+
+// A text for its field, of at most the field's capacity.
+template <std::uint8_t K>
+void Text(std::string_view zelle, std::size_t feld, plattform::TKurzString<K>& ziel,
+          std::vector<TFeldfehler>& fehler) {
+    Eintragen(TextLesen(zelle, K), feld, ziel, fehler);
+}
+
+// A text that must not be empty: the name a person needs, the subject an exam needs.
+template <std::uint8_t K>
+void Pflichttext(std::string_view zelle, std::size_t feld, const char* wozu,
+                 plattform::TKurzString<K>& ziel, std::vector<TFeldfehler>& fehler) {
+    if (zelle.empty()) {
+        fehler.push_back({feld, std::string("fehlt; ") + wozu});
+    } else {
+        Text(zelle, feld, ziel, fehler);
+    }
+}
+
+} // namespace
+
+TPersonzeile PersonzeileLesen(std::span<const std::string_view, PersonSpalten.size()> zellen) {
+    TPersonzeile z;
+    TPerson& p = z.Person;
+    auto& f = z.Fehler;
+    Eintragen(ZahlLesen(zellen[PMatrikelnummer], MatrikelnummerHoechstens), PMatrikelnummer,
+              p.Matrikelnummer, f);
+    Pflichttext(zellen[PName], PName, "jede Person braucht einen Namen", p.Name, f);
+    Text(zellen[PVorname], PVorname, p.Vorname, f);
+    Text(zellen[PStrasseHausnr], PStrasseHausnr, p.StrasseHausnr, f);
+    Eintragen(MaskeLesen(zellen[PPLZ], PlzVorlage, PlzGespeichert), PPLZ, p.PLZ, f);
+    Text(zellen[PWohnort], PWohnort, p.Wohnort, f);
+    Eintragen(MaskeLesen(zellen[PTelefonnummer], TelefonVorlage, TelefonGespeichert),
+              PTelefonnummer, p.Telefonnummer, f);
+    Text(zellen[PEMail], PEMail, p.EMail, f);
+    Eintragen(FachrichtungLesen(zellen[PFachrichtung]), PFachrichtung, p.Fachrichtung, f);
+    Eintragen(SemesterLesen(zellen[PVerwaltungssemester]), PVerwaltungssemester,
+              p.Verwaltungssemester, f);
+    Eintragen(SemesterLesen(zellen[PFachsemester]), PFachsemester, p.Fachsemester, f);
+    return z;
+}
+
+TKlausurzeile KlausurzeileLesen(std::span<const std::string_view, KlausurSpalten.size()> zellen,
+                                int aktuellesJahr) {
+    TKlausurzeile z;
+    TKlausur& k = z.Klausur;
+    auto& f = z.Fehler;
+    Eintragen(ZahlLesen(zellen[KMatrikelnummer], MatrikelnummerHoechstens), KMatrikelnummer,
+              z.Matrikelnummer, f);
+    Pflichttext(zellen[KFach], KFach, "jede Klausur braucht ein Fach", k.Fachname, f);
+    Eintragen(DatumLesen(zellen[KDatum], aktuellesJahr), KDatum, k.Datum, f);
+    Eintragen(ZahlLesen(zellen[KPunkte], PunkteHoechstens), KPunkte, k.Punkte, f);
+    return z;
 }
 
 } // namespace tabelle

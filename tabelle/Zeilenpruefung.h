@@ -1,12 +1,19 @@
 #pragma once
-// The checks of one cell of an imported row, by the rules the window applies when a value is
-// entered. Each takes the cell's text (UTF-8) and gives the value to store or the German text
-// of the problem, which names the value as written.
+// The checks of an imported row, by the rules the window applies when a value is entered: one
+// per kind of cell, each taking the cell's text (UTF-8) and giving the value to store or the
+// German text of the problem, which names the value as written; and the checks of a whole
+// person's or exam's row, cell by cell, which the import and `pruefen` both apply.
+
+#include "Datentypen.h"
+#include "Meldungstext.h"
+#include "Spalten.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace tabelle {
 
@@ -16,9 +23,6 @@ struct TFehler {
 };
 
 template <class T> using TErgebnis = std::variant<T, TFehler>;
-
-// A value as messages show it: in single quotes, control characters as U+XXXX in angle brackets.
-std::string Anzeige(std::string_view text);
 
 // A whole number by the integer rule of the window's number fields, from 0 to `hoechstens`.
 TErgebnis<std::int32_t> ZahlLesen(std::string_view text, std::int32_t hoechstens);
@@ -48,5 +52,32 @@ TErgebnis<std::uint8_t> FachrichtungLesen(std::string_view text);
 // slashed forms are refused, since their order cannot be told). Gives days since 30 December
 // 1899.
 TErgebnis<double> DatumLesen(std::string_view text, int aktuellesJahr);
+
+// What is wrong with one cell of a row: its field (a TPersonSpalte or TKlausurSpalte) and the
+// text of the problem, without the field's name.
+struct TFeldfehler {
+    std::size_t Feld;
+    std::string Text;
+};
+
+// A person's row, its cells by field in the order of PersonSpalten (a column the table does not
+// have is an empty cell), every cell checked: the person as the import stores it, each field
+// with a problem left at zero. Whether the number is taken already is the whole table's
+// question, not the row's.
+struct TPersonzeile {
+    TPerson Person{};
+    std::vector<TFeldfehler> Fehler; // in the order of the fields
+};
+TPersonzeile PersonzeileLesen(std::span<const std::string_view, PersonSpalten.size()> zellen);
+
+// An exam's row likewise. Its Name and Vorname are its person's, which only the whole table can
+// check; the row checks the number, subject, date and points.
+struct TKlausurzeile {
+    std::int32_t Matrikelnummer = 0;
+    TKlausur Klausur{};
+    std::vector<TFeldfehler> Fehler; // in the order of the fields
+};
+TKlausurzeile KlausurzeileLesen(std::span<const std::string_view, KlausurSpalten.size()> zellen,
+                                int aktuellesJahr);
 
 } // namespace tabelle

@@ -129,7 +129,8 @@ protected:
         absolut = fs::canonical(ordner.pfad()).string() + "/";
         Schreiben(ordner.pfad("p.csv"), personenCsv);
         Schreiben(ordner.pfad("k.csv"), klausurenCsv);
-        PaarSchreiben(ordner.pfad("kurs.dat"), {{PersonMit(7, "Alt"), {KlausurMit("Alt")}}});
+        PaarSchreiben(ordner.pfad("kurs.dat"),
+                      {{MitLeerenMasken(PersonMit(7, "Alt")), {KlausurMit("Alt")}}});
         altPersonen = Lesen(ordner.pfad("kurs.dat"));
         altKlausuren = Lesen(ordner.pfad("kurs.kls"));
     }

@@ -39,10 +39,7 @@ double Tag(int jahr, int monat, int tag) {
 }
 
 TPerson Person(std::int32_t nummer, const char* name) {
-    TPerson p = PersonMit(nummer, name, "");
-    p.PLZ.setzen("   -      ");
-    p.Telefonnummer.setzen("+   (     )                   ");
-    return p;
+    return MitLeerenMasken(PersonMit(nummer, name, ""));
 }
 
 // What the two base files give: Windows-1252 bytes.
@@ -317,6 +314,9 @@ TEST_F(Befehle, PruefenNenntWasDasFensterSeltsamZeigt) {
         "zeigt WI und speichert beim Ändern 8\n"
         "kurs.dat, Satz 2 (Matrikelnummer 123456): das Verwaltungssemester 25 liegt über 20; das "
         "Fenster zeigt 20 und speichert beim Ändern 20\n"
+        "kurs.kls, Satz 4 (Klausur 1 der Matrikelnummer 123456): Datum: '0x3FF8000000000000' ist "
+        "kein gültiges Datum (gelesen werden dd.mm.yyyy, dd.mm.yy, yyyy-mm-dd und yyyy/mm/dd); der "
+        "Import eines Exports weist das ab\n"
         "kurs.dat, Satz 3 (Matrikelnummer 1234): die Matrikelnummer steht schon in Satz 1\n"
         "kurs.dat, Satz 3 (Matrikelnummer 1234): der Name ist leer; das Fenster zeigt die Person "
         "mit leeren Feldern\n"
@@ -325,7 +325,7 @@ TEST_F(Befehle, PruefenNenntWasDasFensterSeltsamZeigt) {
         "kurs.kls: 2 Sätze nach dem Endesatz der letzten Person, davon 1 mit Fach; das Programm "
         "liest sie nicht und speichert sie nicht wieder\n"
         "kurs.kls: 3 Bytes nach dem letzten ganzen Satz; das Programm liest sie nicht\n"
-        "11 Befunde\n");
+        "12 Befunde\n");
 
     PaarSchreiben(Pfad("gut.dat"), BasisPaar());
     const TLauf gut = Lauf({"pruefen", "gut.dat"});

@@ -113,6 +113,12 @@ double ZufallsTag(std::mt19937& z) {
 
 } // namespace
 
+TPerson MitLeerenMasken(TPerson person) {
+    person.PLZ.setzen("   -      ");
+    person.Telefonnummer.setzen("+   (     )                   ");
+    return person;
+}
+
 std::string PersonenBytes(const std::vector<TTestperson>& personen) {
     std::string bytes;
     for (const auto& p : personen) {

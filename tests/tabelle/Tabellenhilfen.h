@@ -14,6 +14,10 @@ struct TTestperson {
     std::vector<TKlausur> klausuren;
 };
 
+// The person with the texts of the untouched masked fields in postcode and telephone, as the
+// window stores a person entered without them.
+TPerson MitLeerenMasken(TPerson person);
+
 // The bytes a save writes for these persons in this order: each person's exams and end
 // record in the exam file, the person's record in the person file.
 std::string PersonenBytes(const std::vector<TTestperson>& personen);

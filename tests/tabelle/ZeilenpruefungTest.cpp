@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -249,4 +250,34 @@ TEST(Zeilenpruefung, Daten) {
     EXPECT_EQ(FehlerText(tabelle::DatumLesen("", 2026)), "fehlt");
     // Two-digit years join the century of the year given, without a sliding window.
     EXPECT_EQ(Wert(tabelle::DatumLesen("01.01.99", 2150)), tag(2199, 1, 1));
+}
+
+// A whole row, cell by cell: each field's problem with its field, in the order of the fields;
+// the fields without one hold their values, the others zero.
+TEST(Zeilenpruefung, EineZeileZelleFuerZelle) {
+    const std::array<std::string_view, tabelle::PersonSpalten.size()> person = {
+        "12a", "Groß", "", "Weg\t1", "d  -12345", "", "", "", "XY", "3", ""};
+    const tabelle::TPersonzeile p = tabelle::PersonzeileLesen(person);
+    ASSERT_EQ(p.Fehler.size(), 3u);
+    EXPECT_EQ(p.Fehler[0].Feld, tabelle::PMatrikelnummer);
+    EXPECT_EQ(p.Fehler[0].Text, "'12a' ist kein gültiger Integerwert");
+    EXPECT_EQ(p.Fehler[1].Feld, tabelle::PStrasseHausnr);
+    EXPECT_EQ(p.Fehler[2].Feld, tabelle::PFachrichtung);
+    EXPECT_EQ(p.Person.Matrikelnummer, 0);
+    EXPECT_EQ(p.Person.Name.text(), "Gro\xDF");
+    EXPECT_TRUE(p.Person.StrasseHausnr.leer());
+    EXPECT_EQ(p.Person.PLZ.text(), "D  -12345 ");
+    EXPECT_EQ(p.Person.Telefonnummer.text(), "+   (     )                   ");
+    EXPECT_EQ(p.Person.Fachrichtung, 0);
+    EXPECT_EQ(p.Person.Verwaltungssemester, 3);
+
+    const std::array<std::string_view, tabelle::KlausurSpalten.size()> klausur = {
+        "7", "irgendwer", "", "", "31.02.2023", "100"};
+    const tabelle::TKlausurzeile k = tabelle::KlausurzeileLesen(klausur, 2026);
+    ASSERT_EQ(k.Fehler.size(), 2u);
+    EXPECT_EQ(k.Fehler[0].Feld, tabelle::KFach);
+    EXPECT_EQ(k.Fehler[0].Text, "fehlt; jede Klausur braucht ein Fach");
+    EXPECT_EQ(k.Fehler[1].Feld, tabelle::KDatum);
+    EXPECT_EQ(k.Matrikelnummer, 7);
+    EXPECT_EQ(k.Klausur.Punkte, 100);
 }
